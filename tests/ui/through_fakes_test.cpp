@@ -1,0 +1,75 @@
+// The windows with the real operations, down to the fake macOS tools on PATH.
+#include "core/settings.h"
+#include "support/fake_env.h"
+#include "support/scoped_env.h"
+#include "ui/main_window.h"
+#include "ui/ui_helpers.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvane;
+using namespace quorvane::test;
+
+namespace {
+
+class ThroughFakes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.prepend_path(fakes_dir());
+        env.set("QV_FAKE_LOG", world.log_dir());
+        env.set("QV_FAKE_ROOT", world.root());
+        env.set("QV_FAKE_LISTENER", QStringLiteral(QV_FAKE_LISTENER));
+        QDir().mkpath(world.path(QStringLiteral("tmp")));
+        env.set("TMPDIR", world.path(QStringLiteral("tmp")));
+    }
+    FakeWorld world;
+    ScopedEnv env;
+};
+
+} // namespace
+
+TEST_F(ThroughFakes, CancelledAuthorizationAndAMissingTemporaryFolder) {
+    // Removal needs no server program, so the road runs the same on every machine.
+    RerOzuzUvavuroApp window;
+    window.show();
+    env.set("QV_FAKE_OSASCRIPT", QStringLiteral("cancel"));
+    type_into(window.entry, QStringLiteral("22"));
+    click(window.btn);
+    EXPECT_EQ(window.status->text(), QStringLiteral("Admin authorization canceled."));
+    EXPECT_EQ(text_colour(window.status), RED);
+    EXPECT_TRUE(window.btn->isEnabled());
+    EXPECT_EQ(world.log(QStringLiteral("osascript")).size(), 1);
+
+    env.set("TMPDIR", world.path(QStringLiteral("missing/tmp")));
+    click(window.btn);
+    EXPECT_TRUE(window.status->text().startsWith(
+        QStringLiteral("Failed to apply Port 22: Cannot create a temporary folder in ") + world.path(QStringLiteral("missing/tmp"))))
+        << window.status->text().toStdString();
+    EXPECT_TRUE(window.btn->isEnabled());
+    EXPECT_EQ(QDir(world.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(ThroughFakes, RemovalSucceedsAndTheGuideVerifiesThroughTheFakes) {
+    RerOzuzUvavuroApp window;
+    window.show();
+    env.set("QV_FAKE_OSASCRIPT", QStringLiteral("ok"));
+    type_into(window.entry, QStringLiteral("22"));
+    click(window.btn);
+    EXPECT_EQ(window.status->text(), QStringLiteral("Custom SSH port removed. Only Remote Login port 22 remains."));
+    EXPECT_TRUE(window._guide.isNull());
+
+    env.set("QV_FAKE_NC", QStringLiteral("closed"));
+    env.set("QV_FAKE_OPEN_ACCEPT", QStringLiteral("1"));
+    type_into(window.entry, QStringLiteral("2222"));
+    click(window.guide_button);
+    ASSERT_FALSE(window._guide.isNull());
+    click(window._guide->verify_button);
+    EXPECT_EQ(window._guide->verify_status->text(),
+              QStringLiteral("Port 2222 is not listening. Click Apply again, then Verify."));
+    EXPECT_EQ(text_colour(window._guide->verify_status), RED);
+    click(window._guide->open_button);
+    EXPECT_EQ(window._guide->verify_status->text(), QStringLiteral("Full Disk Access settings opened."));
+    EXPECT_EQ(world.log(QStringLiteral("open")), FDA_SETTINGS_URLS.mid(0, 1));
+}
