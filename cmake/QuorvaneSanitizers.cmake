@@ -8,3 +8,13 @@ if(QUORVANE_SANITIZE)
   add_compile_options(${_quorvane_san_flags})
   add_link_options(${_quorvane_san_flags})
 endif()
+
+# Fuzzing instruments every library for coverage; only the fuzz targets link libFuzzer's main.
+if(QUORVANE_FUZZ)
+  set(_quorvane_fuzz_flags
+    -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_compile_options(${_quorvane_fuzz_flags})
+  add_link_options(-fsanitize=address,undefined)
+endif()
