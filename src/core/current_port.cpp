@@ -23,7 +23,7 @@ std::optional<QByteArray> read_regular_file(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QByteArray bytes = file.read(MAX_READ_BYTES + 1);
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > MAX_READ_BYTES) {
         return std::nullopt;
     }

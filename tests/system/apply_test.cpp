@@ -94,8 +94,12 @@ TEST_F(Apply, WritesTheScriptAndItsInputsIntoAPrivateFolder) {
     EXPECT_EQ(read_file(copy + QStringLiteral("port.txt")), QByteArray("2222\n"));
     EXPECT_EQ(QString::fromUtf8(read_file(copy + QStringLiteral("apply.sh"))),
               build_apply_script(2222, folder + QStringLiteral("/alt.plist"), folder + QStringLiteral("/port.txt")));
-    EXPECT_TRUE(QString::fromUtf8(read_file(world.log_dir() + QStringLiteral("/folder.modes")))
-                    .contains(QStringLiteral("-rwx------ apply.sh")));
+    // Only the owner may read, write and run the script; the data files are the umask's.
+    const auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(copy + QStringLiteral("apply.sh")), owner_only);
+    EXPECT_EQ((QFile::permissions(copy) & (QFileDevice::ReadOther | QFileDevice::ReadGroup)).toInt(), 0)
+        << "the folder itself is private";
     EXPECT_EQ(world.log(QStringLiteral("osascript")),
               QStringList{QStringLiteral("do shell script \"/bin/bash %1/apply.sh\" with administrator privileges").arg(folder)});
 }
@@ -157,5 +161,17 @@ TEST_F(Apply, PlatformFailuresPassAndLeaveNoFolder) {
     env.set("TMPDIR", tmpdir);
     env.set("PATH", world.path(QStringLiteral("empty")));
     EXPECT_THROW(apply_port_with_admin(2222, sshd()), CommandStartError);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(Apply, UnwritableTemporaryFolderIsAPlatformError) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes everywhere";
+    }
+    const QString locked = world.path(QStringLiteral("locked"));
+    use_tmpdir(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_THROW(apply_port_with_admin(2222, sshd()), PlatformError);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(leftovers(), QStringList());
 }

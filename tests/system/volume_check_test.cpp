@@ -208,3 +208,15 @@ TEST_F(VolumeCheck, MissingToolsBecomeFailureOutcomes) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.message, QStringLiteral("Could not check port 2222: nc: No such file or directory"));
 }
+
+TEST_F(VolumeCheck, MegabytesOfBrokenOutputGiveACutDetail) {
+    mount(QStringLiteral("CARD"));
+    env.set("QV_FAKE_SSH_STATUS", QStringLiteral("255"));
+    env.set("QV_FAKE_SSH_FLOOD", QStringLiteral("5000000"));
+    const Outcome outcome = verify();
+    EXPECT_FALSE(outcome.ok);
+    const QStringList lines = outcome.message.split(u'\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Probe failed on port 2222."));
+    EXPECT_EQ(lines[1], QString(300, QChar(0xFFFD)));
+}

@@ -73,3 +73,38 @@ TEST_F(ThroughFakes, RemovalSucceedsAndTheGuideVerifiesThroughTheFakes) {
     EXPECT_EQ(window._guide->verify_status->text(), QStringLiteral("Full Disk Access settings opened."));
     EXPECT_EQ(world.log(QStringLiteral("open")), FDA_SETTINGS_URLS.mid(0, 1));
 }
+
+TEST_F(ThroughFakes, KilledOsascriptIsAFailureAndLeavesNothingBehind) {
+    RerOzuzUvavuroApp window;
+    window.show();
+    env.set("QV_FAKE_OSASCRIPT", QStringLiteral("signal"));
+    type_into(window.entry, QStringLiteral("22"));
+    click(window.btn);
+    EXPECT_EQ(window.status->text(), QStringLiteral("Failed to apply Port 22: exit -9"));
+    EXPECT_EQ(text_colour(window.status), RED);
+    EXPECT_TRUE(window.btn->isEnabled());
+    EXPECT_EQ(QDir(world.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(ThroughFakes, MissingMacToolsAreReportedInEveryWindow) {
+    env.set("PATH", world.path(QStringLiteral("empty")));
+    RerOzuzUvavuroApp window;
+    window.show();
+    type_into(window.entry, QStringLiteral("22"));
+    click(window.btn);
+    EXPECT_EQ(window.status->text(), QStringLiteral("Failed to apply Port 22: osascript: No such file or directory"));
+    EXPECT_EQ(text_colour(window.status), RED);
+    EXPECT_TRUE(window.btn->isEnabled());
+    EXPECT_EQ(QDir(world.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    type_into(window.entry, QStringLiteral("2222"));
+    click(window.guide_button);
+    ASSERT_FALSE(window._guide.isNull());
+    click(window._guide->verify_button);
+    EXPECT_EQ(window._guide->verify_status->text(), QStringLiteral("Could not check port 2222: nc: No such file or directory"));
+    EXPECT_EQ(text_colour(window._guide->verify_status), RED);
+    click(window._guide->open_button);
+    EXPECT_EQ(window._guide->verify_status->text(),
+              QStringLiteral("Could not open System Settings. Open Full Disk Access manually."));
+    EXPECT_EQ(text_colour(window._guide->verify_status), RED);
+}
