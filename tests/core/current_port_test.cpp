@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace quorvane;
 using quorvane::test::FakeWorld;
 using quorvane::test::read_file;

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 using namespace quorvane;
 using namespace quorvane::test;
 
