@@ -1,6 +1,5 @@
 #include "core/settings.h"
-#include "support/fake_env.h"
-#include "support/scoped_env.h"
+#include "support/fake_tools_test.h"
 #include "system/fda_settings.h"
 
 #include <QFile>
@@ -18,15 +17,7 @@ const QString PANE_OLD = QStringLiteral("x-apple.systempreferences:com.apple.pre
 const QString PRIVACY = QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension");
 const QString OPENED = QStringLiteral("Full Disk Access settings opened.");
 
-class FdaSettings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        env.prepend_path(fakes_dir());
-        env.set("QV_FAKE_LOG", world.log_dir());
-    }
-    FakeWorld world;
-    ScopedEnv env;
-};
+using FdaSettings = FakeToolsTest;
 
 } // namespace
 

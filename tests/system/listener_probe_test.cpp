@@ -1,5 +1,4 @@
-#include "support/fake_env.h"
-#include "support/scoped_env.h"
+#include "support/fake_tools_test.h"
 #include "system/command.h"
 #include "system/listener_probe.h"
 
@@ -12,15 +11,7 @@ using namespace quorvane::test;
 
 namespace {
 
-class ListenerProbe : public ::testing::Test {
-protected:
-    void SetUp() override {
-        env.prepend_path(fakes_dir());
-        env.set("QV_FAKE_LOG", world.log_dir());
-    }
-    FakeWorld world;
-    ScopedEnv env;
-};
+using ListenerProbe = FakeToolsTest;
 
 } // namespace
 

@@ -1,5 +1,4 @@
-#include "support/fake_env.h"
-#include "support/scoped_env.h"
+#include "support/fake_tools_test.h"
 #include "system/volume_check.h"
 #include "system/volume_verdict.h"
 
@@ -13,11 +12,10 @@ using namespace quorvane::test;
 
 namespace {
 
-class VolumeCheck : public ::testing::Test {
+class VolumeCheck : public FakeToolsTest {
 protected:
     void SetUp() override {
-        env.prepend_path(fakes_dir());
-        env.set("QV_FAKE_LOG", world.log_dir());
+        FakeToolsTest::SetUp();
         env.set("QV_FAKE_NC", QStringLiteral("open"));
     }
     QString volumes() const { return world.path(QStringLiteral("Volumes")); }
@@ -31,9 +29,6 @@ protected:
         return lines;
     }
     bool ssh_ran() const { return QFile::exists(world.log_dir() + QStringLiteral("/ssh.args")); }
-
-    FakeWorld world;
-    ScopedEnv env;
 };
 
 CommandResult ran(int status, const QString& out, const QString& err = {}) { return {status, out, err}; }

@@ -1,7 +1,6 @@
 // The windows with the real operations, down to the fake macOS tools on PATH.
 #include "core/settings.h"
-#include "support/fake_env.h"
-#include "support/scoped_env.h"
+#include "support/fake_tools_test.h"
 #include "ui/main_window.h"
 #include "ui/ui_helpers.h"
 
@@ -14,19 +13,7 @@ using namespace quorvane::test;
 
 namespace {
 
-class ThroughFakes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        env.prepend_path(fakes_dir());
-        env.set("QV_FAKE_LOG", world.log_dir());
-        env.set("QV_FAKE_ROOT", world.root());
-        env.set("QV_FAKE_LISTENER", QStringLiteral(QV_FAKE_LISTENER));
-        QDir().mkpath(world.path(QStringLiteral("tmp")));
-        env.set("TMPDIR", world.path(QStringLiteral("tmp")));
-    }
-    FakeWorld world;
-    ScopedEnv env;
-};
+using ThroughFakes = FakeToolsTest;
 
 } // namespace
 
@@ -48,7 +35,7 @@ TEST_F(ThroughFakes, CancelledAuthorizationAndAMissingTemporaryFolder) {
         QStringLiteral("Failed to apply Port 22: Cannot create a temporary folder in ") + world.path(QStringLiteral("missing/tmp"))))
         << window.status->text().toStdString();
     EXPECT_TRUE(window.btn->isEnabled());
-    EXPECT_EQ(QDir(world.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 TEST_F(ThroughFakes, RemovalSucceedsAndTheGuideVerifiesThroughTheFakes) {
@@ -83,7 +70,7 @@ TEST_F(ThroughFakes, KilledOsascriptIsAFailureAndLeavesNothingBehind) {
     EXPECT_EQ(window.status->text(), QStringLiteral("Failed to apply Port 22: exit -9"));
     EXPECT_EQ(text_colour(window.status), RED);
     EXPECT_TRUE(window.btn->isEnabled());
-    EXPECT_EQ(QDir(world.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 TEST_F(ThroughFakes, MissingMacToolsAreReportedInEveryWindow) {
@@ -95,7 +82,7 @@ TEST_F(ThroughFakes, MissingMacToolsAreReportedInEveryWindow) {
     EXPECT_EQ(window.status->text(), QStringLiteral("Failed to apply Port 22: osascript: No such file or directory"));
     EXPECT_EQ(text_colour(window.status), RED);
     EXPECT_TRUE(window.btn->isEnabled());
-    EXPECT_EQ(QDir(world.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
 
     type_into(window.entry, QStringLiteral("2222"));
     click(window.guide_button);
