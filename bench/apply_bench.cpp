@@ -35,4 +35,8 @@ static void BM_apply_through_fakes(benchmark::State& state) {
     }
     qputenv("PATH", old_path);
 }
-BENCHMARK(BM_apply_through_fakes)->Arg(2222)->Arg(22)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_apply_through_fakes)
+    ->Arg(2222)
+    ->Arg(22)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

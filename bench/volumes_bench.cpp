@@ -14,10 +14,18 @@ static void BM_list_transfer_volumes_10000(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) {
         const QString path = root + QStringLiteral("/Card %1").arg(i, 5, 10, QLatin1Char('0'));
         switch (i % 4) {
-        case 0: QDir().mkdir(path); break;
-        case 1: QDir().mkdir(path.toLower()); break;
-        case 2: QFile(path + QStringLiteral(".txt")).open(QIODevice::WriteOnly); break;
-        default: QFile::link(root, path + QStringLiteral(" link")); break;
+        case 0:
+            QDir().mkdir(path);
+            break;
+        case 1:
+            QDir().mkdir(path.toLower());
+            break;
+        case 2:
+            QFile(path + QStringLiteral(".txt")).open(QIODevice::WriteOnly);
+            break;
+        default:
+            QFile::link(root, path + QStringLiteral(" link"));
+            break;
         }
     }
     std::size_t found = 0;

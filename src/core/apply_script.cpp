@@ -45,13 +45,12 @@ QString build_apply_script(int port, const QString& plist_source, const QString&
         return lines.join(u'\n') + u'\n';
     }
 
-    lines << assignment(QLatin1String("SRC_PLIST"), plist_source) << assignment(QLatin1String("SRC_STATE"), state_source)
+    lines << assignment(QLatin1String("SRC_PLIST"), plist_source)
+          << assignment(QLatin1String("SRC_STATE"), state_source)
           << assignment(QLatin1String("PORT"), QString::number(port))
           << QStringLiteral("SUPPORT_DIR=\"$(/usr/bin/dirname \"$STATE\")\"")
-          << QStringLiteral("/bin/mkdir -p \"$SUPPORT_DIR\"") << stop_lines()
-          << END_CUSTOM_SERVERS
-          << QStringLiteral("/bin/sleep 1")
-          << QStringLiteral("/bin/cp \"$SRC_PLIST\" \"$PLIST\"")
+          << QStringLiteral("/bin/mkdir -p \"$SUPPORT_DIR\"") << stop_lines() << END_CUSTOM_SERVERS
+          << QStringLiteral("/bin/sleep 1") << QStringLiteral("/bin/cp \"$SRC_PLIST\" \"$PLIST\"")
           << QStringLiteral("/usr/sbin/chown root:wheel \"$PLIST\"")
           << QStringLiteral("/bin/chmod 644 \"$PLIST\"")
           << QStringLiteral("/bin/cp \"$SRC_STATE\" \"$STATE\"")
@@ -59,11 +58,12 @@ QString build_apply_script(int port, const QString& plist_source, const QString&
           << QStringLiteral("/bin/chmod 644 \"$STATE\"")
           << u'"' + double_quoted_body(SSHD_BIN) + QStringLiteral("\" -p \"$PORT\"")
           << QStringLiteral("/bin/sleep 1")
-          << QStringLiteral("if ! /usr/bin/nc -z -G 2 ") + LOOPBACK_HOST + QStringLiteral(" \"$PORT\"; then")
+          << QStringLiteral("if ! /usr/bin/nc -z -G 2 ") + LOOPBACK_HOST +
+                 QStringLiteral(" \"$PORT\"; then")
           << QStringLiteral("  echo \"listener_not_open:${PORT}\" >&2")
-          << QStringLiteral("  /bin/cat ") + ALT_ERR_LOG + QStringLiteral(" >&2 2>/dev/null || true")
-          << QStringLiteral("  exit 3")
-          << QStringLiteral("fi")
+          << QStringLiteral("  /bin/cat ") + ALT_ERR_LOG +
+                 QStringLiteral(" >&2 2>/dev/null || true")
+          << QStringLiteral("  exit 3") << QStringLiteral("fi")
           << QStringLiteral("/bin/launchctl bootstrap system \"$PLIST\" >/dev/null 2>&1 || true")
           << QStringLiteral("/bin/launchctl enable system/$LABEL >/dev/null 2>&1 || true");
     return lines.join(u'\n') + u'\n';

@@ -9,7 +9,7 @@
 namespace quorvane {
 namespace {
 
-constexpr qsizetype HEADER_SIZE = 8;  // "bplist00"
+constexpr qsizetype HEADER_SIZE = 8; // "bplist00"
 constexpr qsizetype TRAILER_SIZE = 32;
 
 class Reader {
@@ -72,7 +72,8 @@ private:
     }
 
     std::optional<quint64> offset_of(quint64 index) const {
-        const auto offset = big_endian(static_cast<quint64>(table_) + index * offset_size_, offset_size_);
+        const auto offset =
+            big_endian(static_cast<quint64>(table_) + index * offset_size_, offset_size_);
         if (!offset || *offset < HEADER_SIZE || *offset >= static_cast<quint64>(objects_end_)) {
             return std::nullopt;
         }
@@ -158,8 +159,9 @@ private:
                                                      static_cast<qsizetype>(*n * (utf16 ? 2 : 1)));
             value.kind = PlistValue::Kind::String;
             if (utf16) {
-                QStringDecoder decode(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless |
-                                                                   QStringConverter::Flag::ConvertInitialBom);
+                QStringDecoder decode(QStringDecoder::Utf16BE,
+                                      QStringConverter::Flag::Stateless |
+                                          QStringConverter::Flag::ConvertInitialBom);
                 value.text = decode(raw);
             } else {
                 value.text = QString::fromLatin1(raw);
@@ -227,7 +229,7 @@ private:
             return std::nullopt;
         }
         PlistValue value;
-        value.kind = dictionary ? PlistValue::Kind::Dictionary
+        value.kind = dictionary             ? PlistValue::Kind::Dictionary
                      : (marker >> 4) == 0xA ? PlistValue::Kind::Array
                                             : PlistValue::Kind::Other; // sets
         const quint64 values_at = dictionary ? at + *n * ref_size_ : at;
@@ -263,8 +265,12 @@ private:
 
 } // namespace
 
-bool looks_like_binary_plist(QByteArrayView bytes) { return bytes.startsWith("bplist00"); }
+bool looks_like_binary_plist(QByteArrayView bytes) {
+    return bytes.startsWith("bplist00");
+}
 
-std::optional<PlistValue> read_binary_plist(QByteArrayView bytes) { return Reader(bytes).read(); }
+std::optional<PlistValue> read_binary_plist(QByteArrayView bytes) {
+    return Reader(bytes).read();
+}
 
 } // namespace quorvane

@@ -32,11 +32,13 @@ std::optional<QByteArray> read_regular_file(const QString& path) {
 
 } // namespace
 
-QByteArray state_file_text(int port) { return QByteArray::number(port) + '\n'; }
+QByteArray state_file_text(int port) {
+    return QByteArray::number(port) + '\n';
+}
 
 std::optional<int> port_from_state_bytes(const QByteArray& bytes) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
+                                                    QStringConverter::Flag::Stateless);
     const QString text = decode(bytes);
     if (decode.hasError()) {
         return std::nullopt;

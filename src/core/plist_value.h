@@ -13,10 +13,10 @@ struct PlistValue {
     enum class Kind { Dictionary, Array, String, Integer, Boolean, Real, Other };
 
     Kind kind = Kind::Other;
-    QString text;                   // String
-    qint64 integer = 0;             // Integer, saturated to the qint64 range
-    std::vector<PlistValue> items;  // Array elements; Dictionary values
-    QStringList keys;               // Dictionary keys, in step with `items`
+    QString text;                  // String
+    qint64 integer = 0;            // Integer, saturated to the qint64 range
+    std::vector<PlistValue> items; // Array elements; Dictionary values
+    QStringList keys;              // Dictionary keys, in step with `items`
 
     // The value under `key` in a dictionary (the last one if a key repeats), or null.
     const PlistValue* value(QStringView key) const {

@@ -32,11 +32,16 @@ inline const QStringList FDA_SETTINGS_URLS = {
 
 // macOS's own system and support volumes, never offered as a camera card or transfer disk.
 inline const QSet<QString> SKIP_VOLUME_NAMES = {
-    QStringLiteral("VM"),         QStringLiteral("Data"),
-    QStringLiteral("xarts"),      QStringLiteral("Update"),
-    QStringLiteral("Preboot"),    QStringLiteral("Hardware"),
-    QStringLiteral("Recovery"),   QStringLiteral("cryptex1"),
-    QStringLiteral("iSCPreboot"), QStringLiteral("Macintosh HD"),
+    QStringLiteral("VM"),
+    QStringLiteral("Data"),
+    QStringLiteral("xarts"),
+    QStringLiteral("Update"),
+    QStringLiteral("Preboot"),
+    QStringLiteral("Hardware"),
+    QStringLiteral("Recovery"),
+    QStringLiteral("cryptex1"),
+    QStringLiteral("iSCPreboot"),
+    QStringLiteral("Macintosh HD"),
     QStringLiteral("Macintosh HD - Data"),
 };
 
@@ -49,6 +54,8 @@ inline const QString VOLUMES_DIR = QStringLiteral("/Volumes");
 inline constexpr int MIN_PORT = 1;
 inline constexpr int MAX_PORT = 65535;
 
-inline constexpr bool is_valid_port(qint64 port) { return port >= MIN_PORT && port <= MAX_PORT; }
+inline constexpr bool is_valid_port(qint64 port) {
+    return port >= MIN_PORT && port <= MAX_PORT;
+}
 
 } // namespace quorvane

@@ -8,8 +8,8 @@ bool is_shell_safe_word(QStringView word) {
     }
     for (const QChar c : word) {
         const char16_t u = c.unicode();
-        const bool alnum = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
-                           (u >= u'0' && u <= u'9');
+        const bool alnum =
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
         if (!alnum && !QStringView(u"_@%+=:,./-").contains(c)) {
             return false;
         }

@@ -49,7 +49,9 @@ private:
     qsizetype end_ = text_.size();
 };
 
-bool is_white(char32_t cp) { return QChar::isSpace(cp); }
+bool is_white(char32_t cp) {
+    return QChar::isSpace(cp);
+}
 
 int decimal_digit(char32_t cp) {
     return QChar::category(cp) == QChar::Number_DecimalDigit ? QChar::digitValue(cp) : -1;

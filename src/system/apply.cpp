@@ -64,13 +64,15 @@ Outcome classify_apply_failure(int port, const CommandResult& result) {
     if (detail.isEmpty()) {
         detail = QStringLiteral("exit %1").arg(result.exit_status);
     }
-    if (detail.contains(QStringLiteral("User canceled")) || detail.contains(QStringLiteral("(-128)"))) {
+    if (detail.contains(QStringLiteral("User canceled")) ||
+        detail.contains(QStringLiteral("(-128)"))) {
         return {false, QStringLiteral("Admin authorization canceled.")};
     }
     if (detail.contains(QStringLiteral("listener_not_open"))) {
-        return {false, QStringLiteral("sshd did not open port %1. Keep Remote Login enabled. Detail: %2")
-                           .arg(port)
-                           .arg(detail)};
+        return {false,
+                QStringLiteral("sshd did not open port %1. Keep Remote Login enabled. Detail: %2")
+                    .arg(port)
+                    .arg(detail)};
     }
     return {false, QStringLiteral("Failed to apply Port %1: %2").arg(port).arg(detail)};
 }
@@ -103,19 +105,21 @@ Outcome apply_port_with_admin(int port, const QString& sshd_bin) {
             throw PlatformError(QStringLiteral("Cannot set the mode of %1").arg(script));
         }
 
-        result = run_command({QStringLiteral("osascript"), QStringLiteral("-e"),
-                              applescript_command(script)});
+        result = run_command(
+            {QStringLiteral("osascript"), QStringLiteral("-e"), applescript_command(script)});
     }
 
     if (result.exit_status != 0) {
         return classify_apply_failure(port, result);
     }
     if (!custom) {
-        return {true, QStringLiteral("Custom SSH port removed. Only Remote Login port 22 remains.")};
+        return {true,
+                QStringLiteral("Custom SSH port removed. Only Remote Login port 22 remains.")};
     }
     QThread::msleep(200);
     if (!port_is_open(port)) {
-        return {false, QStringLiteral("Apply reported success but %1 is not open. Test: nc -vz 127.0.0.1 %1")
+        return {false, QStringLiteral(
+                           "Apply reported success but %1 is not open. Test: nc -vz 127.0.0.1 %1")
                            .arg(port)};
     }
     return {true, QStringLiteral("SSH now also listens on %1 (sshd -p). Remote Login (22) stays "

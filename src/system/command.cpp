@@ -17,7 +17,7 @@ namespace {
 
 QString decode_output(const QByteArray& bytes) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                     QStringConverter::Flag::Stateless);
+                                                    QStringConverter::Flag::Stateless);
     QString text = decode(bytes);
     if (text.contains(u'\r')) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -30,14 +30,14 @@ QString resolve_program(const QString& name, const std::optional<QProcessEnviron
     if (name.contains(u'/')) {
         return name;
     }
-    const QString path = env ? env->value(QStringLiteral("PATH"))
-                             : QString::fromLocal8Bit(qgetenv("PATH"));
+    const QString path =
+        env ? env->value(QStringLiteral("PATH")) : QString::fromLocal8Bit(qgetenv("PATH"));
     const QString found =
         QStandardPaths::findExecutable(name, path.split(QDir::listSeparator(), Qt::SkipEmptyParts));
     if (found.isEmpty()) {
-        throw CommandStartError(
-            QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(std::strerror(ENOENT)))
-                .toStdString());
+        throw CommandStartError(QStringLiteral("%1: %2")
+                                    .arg(name, QString::fromLocal8Bit(std::strerror(ENOENT)))
+                                    .toStdString());
     }
     return found;
 }

@@ -14,10 +14,11 @@ Outcome open_full_disk_access_settings() {
         {FDA_SETTINGS_URLS.at(0), opened},
         {FDA_SETTINGS_URLS.at(1), opened},
         {QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension"),
-         QStringLiteral("Privacy & Security opened. Open Full Disk Access manually, then add sshd.")},
+         QStringLiteral(
+             "Privacy & Security opened. Open Full Disk Access manually, then add sshd.")},
     };
-    const Outcome failed{false,
-                         QStringLiteral("Could not open System Settings. Open Full Disk Access manually.")};
+    const Outcome failed{
+        false, QStringLiteral("Could not open System Settings. Open Full Disk Access manually.")};
     for (const auto& attempt : attempts) {
         try {
             if (run_command({QStringLiteral("open"), attempt.address}).exit_status == 0) {

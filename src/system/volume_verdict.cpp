@@ -10,7 +10,9 @@ namespace {
 
 const QString COUNT_MARKER = QStringLiteral("__QRV_COUNT__=");
 
-QString volume_name(const QString& path) { return QFileInfo(path).fileName(); }
+QString volume_name(const QString& path) {
+    return QFileInfo(path).fileName();
+}
 
 // ", " between the names of the second and third volume, introduced as also mounted.
 QString also_mounted(const QStringList& volumes) {
@@ -39,12 +41,13 @@ QString left_code_points(const QString& text, qsizetype count) {
 QString remote_count_command(const QString& volume_path) {
     const QString path = shell_quote(volume_path);
     return QStringLiteral("find ") + path +
-           QStringLiteral(" -type f 2>&1 | /usr/bin/head -n 5; /bin/echo __QRV_COUNT__=$(find ") + path +
-           QStringLiteral(" -type f 2>/dev/null | /usr/bin/wc -l | /usr/bin/tr -d ' ')");
+           QStringLiteral(" -type f 2>&1 | /usr/bin/head -n 5; /bin/echo __QRV_COUNT__=$(find ") +
+           path + QStringLiteral(" -type f 2>/dev/null | /usr/bin/wc -l | /usr/bin/tr -d ' ')");
 }
 
 QString manual_count_line(qint64 port, const QString& login, const QString& volume_path) {
-    const QString count = QStringLiteral("find ") + shell_quote(volume_path) + QStringLiteral(" -type f | wc -l");
+    const QString count =
+        QStringLiteral("find ") + shell_quote(volume_path) + QStringLiteral(" -type f | wc -l");
     return QStringLiteral("ssh -p %1 %2@127.0.0.1 %3").arg(port).arg(login, shell_quote(count));
 }
 
@@ -65,41 +68,47 @@ Outcome classify_volume_probe(qint64 port, const QStringList& volumes, const Com
     const QString lower = combined.toLower();
     const QString volume = volume_name(volumes.first());
 
-    if (result.exit_status != 0 &&
-        (lower.contains(QStringLiteral("permission denied")) ||
-         lower.contains(QStringLiteral("authentication")) || lower.contains(QStringLiteral("publickey")))) {
-        return {false, QStringLiteral("Port is open, but passwordless SSH to this Mac failed (keys not set "
-                                      "up). That is OK for Quorvane (password auth).\n\n"
-                                      "After Full Disk Access for sshd, run this in Terminal and confirm a "
-                                      "number greater than 0 (not Operation not permitted):\n\n") +
+    if (result.exit_status != 0 && (lower.contains(QStringLiteral("permission denied")) ||
+                                    lower.contains(QStringLiteral("authentication")) ||
+                                    lower.contains(QStringLiteral("publickey")))) {
+        return {false, QStringLiteral(
+                           "Port is open, but passwordless SSH to this Mac failed (keys not set "
+                           "up). That is OK for Quorvane (password auth).\n\n"
+                           "After Full Disk Access for sshd, run this in Terminal and confirm a "
+                           "number greater than 0 (not Operation not permitted):\n\n") +
                            manual};
     }
     if (lower.contains(QStringLiteral("not permitted"))) {
         const QString detail =
             left_code_points((result.err.isEmpty() ? result.out : result.err).trimmed(), 240);
-        return {false, QStringLiteral("TCC still blocks volume access on port %1.\nDetail: %2\n\n"
-                                      "In Full Disk Access: enable /usr/sbin/sshd (checkbox ON), re-Apply this "
-                                      "port, remount the disk, then Verify again.")
-                           .arg(port)
-                           .arg(detail)};
+        return {false,
+                QStringLiteral(
+                    "TCC still blocks volume access on port %1.\nDetail: %2\n\n"
+                    "In Full Disk Access: enable /usr/sbin/sshd (checkbox ON), re-Apply this "
+                    "port, remount the disk, then Verify again.")
+                    .arg(port)
+                    .arg(detail)};
     }
     const std::optional<qint64> count = scan_file_count(combined);
     if (result.exit_status == 0 && count) {
         if (*count == 0) {
-            return {true, QStringLiteral("Port %1 can read %2%3, but 0 files found. Disk may be empty — "
-                                         "Quorvane will see the same.")
-                              .arg(port)
-                              .arg(volume, also_mounted(volumes))};
+            return {true,
+                    QStringLiteral("Port %1 can read %2%3, but 0 files found. Disk may be empty — "
+                                   "Quorvane will see the same.")
+                        .arg(port)
+                        .arg(volume, also_mounted(volumes))};
         }
-        return {true, QStringLiteral("OK — port %1 can read %2: %3 file(s)%4. Set the same port in Skarvel "
-                                     "and start sync.")
+        return {true, QStringLiteral(
+                          "OK — port %1 can read %2: %3 file(s)%4. Set the same port in Skarvel "
+                          "and start sync.")
                           .arg(QString::number(port), volume, QString::number(*count),
                                also_mounted(volumes))};
     }
     if (result.exit_status == 0) {
-        return {true, QStringLiteral("SSH on port %1 succeeded for %2. Set the same port in Skarvel.")
-                          .arg(port)
-                          .arg(volume)};
+        return {true,
+                QStringLiteral("SSH on port %1 succeeded for %2. Set the same port in Skarvel.")
+                    .arg(port)
+                    .arg(volume)};
     }
     QString detail = !result.err.isEmpty()   ? result.err
                      : !result.out.isEmpty() ? result.out

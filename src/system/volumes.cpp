@@ -72,7 +72,8 @@ QStringList list_transfer_volumes(const QString& volumes_root) {
         kept.push_back({name, name.toLower().toUcs4()});
     }
     // Keeping before sorting gives the same order: the sort is stable.
-    std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
 
     QStringList volumes;
     volumes.reserve(static_cast<qsizetype>(kept.size()));

@@ -10,9 +10,11 @@ QString _guide_steps_text(qint64 port) {
     const QString p = QString::number(port);
     const QStringList lines = {
         QStringLiteral("Port %1 dinlemeye açıldı.").arg(p),
-        QStringLiteral("macOS, Full Disk Access’i uygulamaya sessizce vermez — bu adımları bir kez tamamlayın:"),
+        QStringLiteral("macOS, Full Disk Access’i uygulamaya sessizce vermez — bu adımları bir kez "
+                       "tamamlayın:"),
         QString(),
-        QStringLiteral("1) Aşağıdaki “Open Full Disk Access” düğmesine basın (System Settings açılır)."),
+        QStringLiteral(
+            "1) Aşağıdaki “Open Full Disk Access” düğmesine basın (System Settings açılır)."),
         QString(),
         QStringLiteral("2) System Settings → Privacy & Security → Full Disk Access"),
         QString(),
@@ -29,13 +31,15 @@ QString _guide_steps_text(qint64 port) {
         QStringLiteral("7) Kamera / transfer disk takılıysa çıkarıp yeniden takın."),
         QString(),
         QStringLiteral("8) “Verify volume access” ile kontrol edin."),
-        QStringLiteral("   (SSH anahtarı yoksa ekrandaki Terminal komutunu çalıştırın; sayı > 0 olmalı, Operation not "
+        QStringLiteral("   (SSH anahtarı yoksa ekrandaki Terminal komutunu çalıştırın; sayı > 0 "
+                       "olmalı, Operation not "
                        "permitted olmamalı.)"),
         QString(),
         QStringLiteral("9) Skarvel (Endpoint) → SSH Port %1 → Apply → Start Sync.").arg(p),
         QString(),
-        QStringLiteral("Not: Port 22 zaten sshd-keygen-wrapper FDA’sı ile çalışır. Ek dinleyici (%1) için "
-                       "/usr/sbin/sshd’yi ayrıca açmanız gerekir.")
+        QStringLiteral(
+            "Not: Port 22 zaten sshd-keygen-wrapper FDA’sı ile çalışır. Ek dinleyici (%1) için "
+            "/usr/sbin/sshd’yi ayrıca açmanız gerekir.")
             .arg(p),
     };
     return lines.join(u'\n');

@@ -17,9 +17,13 @@
 
 namespace quorvane {
 
-QString guide_title(qint64 port) { return QStringLiteral("Full Disk Access — port %1").arg(port); }
+QString guide_title(qint64 port) {
+    return QStringLiteral("Full Disk Access — port %1").arg(port);
+}
 
-QString guide_heading(qint64 port) { return QStringLiteral("Port %1 — sıradaki adımlar").arg(port); }
+QString guide_heading(qint64 port) {
+    return QStringLiteral("Port %1 — sıradaki adımlar").arg(port);
+}
 
 FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
     : QWidget(master, Qt::Window), port(port_), ops_(std::move(ops)) {
@@ -67,8 +71,9 @@ FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
     verify_status->setMaximumWidth(580);
     verify_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verify_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _set_verify_status(QStringLiteral("Önce Full Disk Access’te sshd’yi açın; sonra Verify ile kontrol edin. "
-                                      "macOS FDA’yı otomatik veremez."));
+    _set_verify_status(
+        QStringLiteral("Önce Full Disk Access’te sshd’yi açın; sonra Verify ile kontrol edin. "
+                       "macOS FDA’yı otomatik veremez."));
     place(grid, verify_status, 2, 0, {20, 4, 20, 8});
 
     auto* buttons = new QFrame;
@@ -102,7 +107,7 @@ FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
 
 void FdaGuideWindow::_set_verify_status(const QString& message, bool error) {
     verify_status->setText(message);
-    const QString colour = error ? colours::ERROR
+    const QString colour = error                                     ? colours::ERROR
                            : message.startsWith(QLatin1String("OK")) ? colours::SUCCESS
                                                                      : colours::HINT;
     QPalette palette = verify_status->palette();

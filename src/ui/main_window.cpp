@@ -57,9 +57,10 @@ RerOzuzUvavuroApp::RerOzuzUvavuroApp(UiOperations ops) : ops_(std::move(ops)) {
     heading->setFont(heading_font);
     place(grid, heading, 0, 0, {24, 20, 24, 4}, Qt::AlignLeft);
 
-    auto* description = hint_label(QStringLiteral("Starts a second sshd with: sshd -p <port>\n"
-                                                  "Keeps Remote Login on 22. Apply 22 to remove the custom listener.\n"
-                                                  "Özel port sonrası Full Disk Access rehberi açılır (/usr/sbin/sshd)."));
+    auto* description = hint_label(
+        QStringLiteral("Starts a second sshd with: sshd -p <port>\n"
+                       "Keeps Remote Login on 22. Apply 22 to remove the custom listener.\n"
+                       "Özel port sonrası Full Disk Access rehberi açılır (/usr/sbin/sshd)."));
     description->setTextFormat(Qt::PlainText);
     // A word-wrapped label placed by alignment would shrink to its narrowest wrap;
     // spanning the cell with its text kept left reads the same and wraps at 500.
@@ -84,7 +85,8 @@ RerOzuzUvavuroApp::RerOzuzUvavuroApp(UiOperations ops) : ops_(std::move(ops)) {
     place(row, entry, 0, 1, {0, 0, 0, 0}, Qt::AlignLeft);
     place(row, btn, 0, 2, {12, 0, 0, 0}, Qt::AlignRight);
 
-    status = hint_label(QStringLiteral("Admin şifresi gerekir. Özel port sonrası FDA rehberini tamamlayın."));
+    status = hint_label(
+        QStringLiteral("Admin şifresi gerekir. Özel port sonrası FDA rehberini tamamlayın."));
     status->setObjectName(QStringLiteral("status"));
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     place(grid, status, 3, 0, {24, 16, 24, 12});
@@ -118,7 +120,9 @@ Outcome RerOzuzUvavuroApp::apply_catching_platform_errors(int port) {
     try {
         return ops_.apply_port(port);
     } catch (const std::exception& error) {
-        return {false, QStringLiteral("Failed to apply Port %1: %2").arg(port).arg(QString::fromLocal8Bit(error.what()))};
+        return {false, QStringLiteral("Failed to apply Port %1: %2")
+                           .arg(port)
+                           .arg(QString::fromLocal8Bit(error.what()))};
     } catch (...) {
         return {false, QStringLiteral("Failed to apply Port %1: unexpected error").arg(port)};
     }
@@ -156,9 +160,11 @@ void RerOzuzUvavuroApp::_on_show_guide() {
     const auto number = parse_whole_number(entry->text());
     const qint64 port = number ? *number : ops_.read_current_port();
     if (port == DEFAULT_PORT) {
-        _set_status(QStringLiteral("FDA rehberi özel port içindir (ör. 2222). Önce 22 dışı port Apply edin veya "
-                                   "portu yazıp rehberi açın."),
-                    true);
+        _set_status(
+            QStringLiteral(
+                "FDA rehberi özel port içindir (ör. 2222). Önce 22 dışı port Apply edin veya "
+                "portu yazıp rehberi açın."),
+            true);
         return;
     }
     _open_guide(port);

@@ -47,12 +47,13 @@ QString style_sheet() {
                "QPushButton { background-color: %1; color: white; border: none; border-radius: 6px;"
                " padding: 6px 12px; min-height: 18px; }"
                "QPushButton:hover { background-color: %2; }"
-               "QPushButton:disabled { background-color: #3A4A5C; color: rgba(220, 228, 238, 120); }"
+               "QPushButton:disabled { background-color: #3A4A5C; color: rgba(220, 228, 238, 120); "
+               "}"
                "QLineEdit, QPlainTextEdit { background-color: %3; color: %4; border: 2px solid %5;"
                " border-radius: 6px; padding: 4px 6px; selection-background-color: %1; }"
                "QLineEdit:focus, QPlainTextEdit:focus { border-color: %1; }")
-        .arg(QLatin1String(ACCENT), QLatin1String(ACCENT_HOVER), QLatin1String(FIELD), QLatin1String(TEXT),
-             QLatin1String(BORDER));
+        .arg(QLatin1String(ACCENT), QLatin1String(ACCENT_HOVER), QLatin1String(FIELD),
+             QLatin1String(TEXT), QLatin1String(BORDER));
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST_F(ApplyScriptRun, RemovalSucceedsWhenNothingIsInstalled) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, QString());
     EXPECT_EQ(launchctl_calls(), stop_calls());
-    EXPECT_EQ(world.log(QStringLiteral("ps")), QStringList{QStringLiteral("ax -o pid= -o command=")});
+    EXPECT_EQ(world.log(QStringLiteral("ps")),
+              QStringList{QStringLiteral("ax -o pid= -o command=")});
     EXPECT_TRUE(world.log(QStringLiteral("sleep")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(state()).absolutePath()))
         << "the removal script creates no folder";
@@ -86,12 +87,12 @@ TEST_F(ApplyScriptRun, RemovalSucceedsWhenNothingIsInstalled) {
 TEST_F(ApplyScriptRun, RemovalDeletesFilesAndEndsOnlyCustomServers) {
     write_file(plist(), build_alt_plist(2222));
     write_file(state(), "2222\n");
-    const QString prelude = start_process(QStringLiteral("custom"), QStringLiteral("/usr/sbin/sshd"),
-                                          QStringLiteral("-D -p 0")) +
-                            start_process(QStringLiteral("plain"), QStringLiteral("/usr/sbin/sshd"),
-                                          QStringLiteral("-D")) +
-                            start_process(QStringLiteral("other"), QStringLiteral("sleeper"),
-                                          QStringLiteral("-p 0"));
+    const QString prelude =
+        start_process(QStringLiteral("custom"), QStringLiteral("/usr/sbin/sshd"),
+                      QStringLiteral("-D -p 0")) +
+        start_process(QStringLiteral("plain"), QStringLiteral("/usr/sbin/sshd"),
+                      QStringLiteral("-D")) +
+        start_process(QStringLiteral("other"), QStringLiteral("sleeper"), QStringLiteral("-p 0"));
     const ShellRun r = run(DEFAULT_PORT, prelude);
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(plist()));
@@ -105,7 +106,8 @@ TEST_F(ApplyScriptRun, RemovalDeletesFilesAndEndsOnlyCustomServers) {
     // Only the custom server was selected: never the filter, the shell or the fakes.
     const QStringList killed = world.log(QStringLiteral("kill"));
     ASSERT_EQ(killed.size(), 1) << killed.join(u'\n').toStdString();
-    EXPECT_EQ(killed[0], QStringLiteral("%1 /usr/sbin/sshd -D -p 0").arg(pid_of(QStringLiteral("custom"))));
+    EXPECT_EQ(killed[0],
+              QStringLiteral("%1 /usr/sbin/sshd -D -p 0").arg(pid_of(QStringLiteral("custom"))));
 }
 
 TEST_F(ApplyScriptRun, InstallEndsTheOldServerInstallsFilesAndHandsTheJobToLaunchd) {
@@ -131,10 +133,13 @@ TEST_F(ApplyScriptRun, InstallEndsTheOldServerInstallsFilesAndHandsTheJobToLaunc
     EXPECT_EQ(QFile::permissions(plist()), mode_644);
     EXPECT_EQ(QFile::permissions(state()), mode_644);
     EXPECT_EQ(world.log(QStringLiteral("chown")),
-              (QStringList{QStringLiteral("root:wheel ") + plist(), QStringLiteral("root:wheel ") + state()}));
-    EXPECT_EQ(world.log(QStringLiteral("sleep")), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+              (QStringList{QStringLiteral("root:wheel ") + plist(),
+                           QStringLiteral("root:wheel ") + state()}));
+    EXPECT_EQ(world.log(QStringLiteral("sleep")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
     EXPECT_EQ(world.log(QStringLiteral("sshd")), QStringList{QStringLiteral("-p %1").arg(port)});
-    EXPECT_EQ(world.log(QStringLiteral("nc")), QStringList{QStringLiteral("-z -G 2 127.0.0.1 %1").arg(port)});
+    EXPECT_EQ(world.log(QStringLiteral("nc")),
+              QStringList{QStringLiteral("-z -G 2 127.0.0.1 %1").arg(port)});
 
     EXPECT_TRUE(wait_until([&] { return !process_alive(pid_of(QStringLiteral("old"))); }));
     // The new server keeps running after the script, on the port.
@@ -152,10 +157,13 @@ TEST_F(ApplyScriptRun, ClosedPortGivesTheMarkerTheLogAndStatusThree) {
             QFile::remove(world.in_root(ALT_ERR_LOG));
         }
         QFile::remove(world.log_dir() + QStringLiteral("/launchctl.log"));
-        const ShellRun r = run(port, {}, with(QStringLiteral("QV_FAKE_SSHD"), QStringLiteral("silent")));
+        const ShellRun r =
+            run(port, {}, with(QStringLiteral("QV_FAKE_SSHD"), QStringLiteral("silent")));
         EXPECT_EQ(r.status, 3);
         const QString marker = QStringLiteral("listener_not_open:%1\n").arg(port);
-        EXPECT_EQ(r.err, with_log ? marker + QStringLiteral("sshd: no hostkeys available -- exiting.\n") : marker);
+        EXPECT_EQ(r.err, with_log
+                             ? marker + QStringLiteral("sshd: no hostkeys available -- exiting.\n")
+                             : marker);
         // Both files stay installed, and the job stays disabled.
         EXPECT_EQ(read_file(state()), state_file_text(port));
         EXPECT_EQ(read_file(plist()), build_alt_plist(port));
@@ -191,11 +199,13 @@ TEST_F(ApplyScriptRun, MissingSourceStopsAtTheCopyAfterTheOldServerIsGone) {
 
 TEST_F(ApplyScriptRun, TemporaryPathsWithShellCharactersAreReadBackExactly) {
     const QString nasty = QStringLiteral("a b \"$(touch PWNED)\" `touch PWNED2` $HOME \\ ' ;x");
-    const ShellRun r = run(2222, {}, with(QStringLiteral("QV_FAKE_SSHD"), QStringLiteral("silent")), nasty);
+    const ShellRun r =
+        run(2222, {}, with(QStringLiteral("QV_FAKE_SSHD"), QStringLiteral("silent")), nasty);
     EXPECT_EQ(r.status, 3) << r.err.toStdString(); // the copies worked; only the port stays closed
     EXPECT_EQ(read_file(plist()), build_alt_plist(2222));
     EXPECT_EQ(read_file(state()), state_file_text(2222));
-    for (const QString& where : {world.path(QString()), world.path(nasty), world.root(), QDir::currentPath()}) {
+    for (const QString& where :
+         {world.path(QString()), world.path(nasty), world.root(), QDir::currentPath()}) {
         EXPECT_FALSE(QFileInfo::exists(where + QStringLiteral("/PWNED")));
         EXPECT_FALSE(QFileInfo::exists(where + QStringLiteral("/PWNED2")));
     }

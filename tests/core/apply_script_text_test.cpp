@@ -32,9 +32,10 @@ QStringList removal_lines() {
 }
 
 QStringList install_lines(const QString& plist_line, const QString& state_line, int port) {
-    return head + QStringList{plist_line, state_line, QStringLiteral("PORT=\"%1\"").arg(port),
-                              R"~(SUPPORT_DIR="$(/usr/bin/dirname "$STATE")")~",
-                              R"(/bin/mkdir -p "$SUPPORT_DIR")"} +
+    return head +
+           QStringList{plist_line, state_line, QStringLiteral("PORT=\"%1\"").arg(port),
+                       R"~(SUPPORT_DIR="$(/usr/bin/dirname "$STATE")")~",
+                       R"(/bin/mkdir -p "$SUPPORT_DIR")"} +
            stop_and_end +
            QStringList{
                end_servers,
@@ -78,14 +79,16 @@ TEST(ApplyScriptText, RemovalIsElevenLinesWhateverThePaths) {
 }
 
 TEST(ApplyScriptText, InstallIsThirtyOneLinesWithPathsAsGiven) {
-    const QString script = build_apply_script(2222, QStringLiteral("/var/folders/x/T/quorvane-ssh-port-a1/alt.plist"),
-                                              QStringLiteral("/var/folders/x/T/quorvane-ssh-port-a1/port.txt"));
+    const QString script =
+        build_apply_script(2222, QStringLiteral("/var/folders/x/T/quorvane-ssh-port-a1/alt.plist"),
+                           QStringLiteral("/var/folders/x/T/quorvane-ssh-port-a1/port.txt"));
     const QStringList expected =
         install_lines(R"(SRC_PLIST="/var/folders/x/T/quorvane-ssh-port-a1/alt.plist")",
                       R"(SRC_STATE="/var/folders/x/T/quorvane-ssh-port-a1/port.txt")", 2222);
     EXPECT_EQ(expected.size(), 31);
     expect_lines(script, expected);
-    EXPECT_TRUE(script.endsWith(QStringLiteral("/bin/launchctl enable system/$LABEL >/dev/null 2>&1 || true\n")));
+    EXPECT_TRUE(script.endsWith(
+        QStringLiteral("/bin/launchctl enable system/$LABEL >/dev/null 2>&1 || true\n")));
 }
 
 TEST(ApplyScriptText, PortIsPlainDecimalAtBothEnds) {
@@ -97,8 +100,9 @@ TEST(ApplyScriptText, PortIsPlainDecimalAtBothEnds) {
 
 TEST(ApplyScriptText, PathsWithShellCharactersAreEscapedInsideTheQuotes) {
     // Blanks alone need nothing inside double quotes; \ $ ` and " are escaped.
-    const QString script = build_apply_script(
-        2222, QStringLiteral("/tmp/my dir/alt.plist"), QStringLiteral("/tmp/$(touch PWNED)`id`\\\"/port.txt"));
+    const QString script =
+        build_apply_script(2222, QStringLiteral("/tmp/my dir/alt.plist"),
+                           QStringLiteral("/tmp/$(touch PWNED)`id`\\\"/port.txt"));
     const QStringList lines = script.split(u'\n');
     EXPECT_EQ(lines[5], QStringLiteral(R"(SRC_PLIST="/tmp/my dir/alt.plist")"));
     EXPECT_EQ(lines[6], QStringLiteral(R"(SRC_STATE="/tmp/\$(touch PWNED)\`id\`\\\"/port.txt")"));

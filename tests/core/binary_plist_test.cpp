@@ -46,12 +46,15 @@ std::vector<QByteArray> job(const std::vector<QByteArray>& elements) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
         array.append(static_cast<char>(3 + i));
     }
-    std::vector<QByteArray> objects = {QByteArray("\xD1\x01\x02", 3), ascii("ProgramArguments"), array};
+    std::vector<QByteArray> objects = {QByteArray("\xD1\x01\x02", 3), ascii("ProgramArguments"),
+                                       array};
     objects.insert(objects.end(), elements.begin(), elements.end());
     return objects;
 }
 
-QByteArray hex(const char* bytes) { return QByteArray::fromHex(bytes); }
+QByteArray hex(const char* bytes) {
+    return QByteArray::fromHex(bytes);
+}
 
 } // namespace
 
@@ -68,10 +71,13 @@ TEST(BinaryPlist, ReadsEveryKindOfPortElement) {
         {"one-byte integer", {p, hex("10 16")}, 22},
         {"two-byte integer", {p, hex("11 08AE")}, 2222},
         {"four-byte integer", {p, hex("12 0000FFFF")}, 65535},
-        {"eight-byte negative integer, then a port", {p, hex("13 FFFFFFFFFFFFFFFB"), p, hex("11 0D05")}, 3333},
+        {"eight-byte negative integer, then a port",
+         {p, hex("13 FFFFFFFFFFFFFFFB"), p, hex("11 0D05")},
+         3333},
         {"sixteen-byte integer", {p, hex("14 00000000000000000000000000000D05")}, 3333},
         {"sixteen-byte integer beyond 64 bits, then a port",
-         {p, hex("14 00000000000000010000000000000D05"), p, ascii("1")}, 1},
+         {p, hex("14 00000000000000010000000000000D05"), p, ascii("1")},
+         1},
         {"true after the marker", {p, hex("09"), p, ascii("2222")}, std::nullopt},
         {"real after the marker", {p, hex("23 40A15C0000000000")}, std::nullopt},
         {"data after the marker", {p, hex("42 0808")}, std::nullopt},
@@ -105,7 +111,8 @@ TEST(BinaryPlist, RefusesDamagedDocumentsWithoutReadingOutsideThem) {
         {"trailer only", QByteArray("bplist00") + QByteArray(32, '\0')},
         {"header only", QByteArray("bplist00")},
         {"found by fuzzing: trailer offset overflows a pointer in libplist 2.2",
-         quorvane::test::read_file(QStringLiteral(QV_FIXTURES_DIR "/found_trailer_offset_overflow.bin.plist"))},
+         quorvane::test::read_file(
+             QStringLiteral(QV_FIXTURES_DIR "/found_trailer_offset_overflow.bin.plist"))},
     };
     for (const auto& [what, doc] : cases) {
         ASSERT_FALSE(doc.isEmpty()) << what;

@@ -40,7 +40,8 @@ TEST(BundleInfo, TemplateRendersToAPropertyListWithTheBundlesKeys) {
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(plist_get_node_type(root), PLIST_DICT);
 
-    EXPECT_EQ(string_at(root, "CFBundleIdentifier"), QStringLiteral("com.quorvane.rer-ozuz-uvavuro"));
+    EXPECT_EQ(string_at(root, "CFBundleIdentifier"),
+              QStringLiteral("com.quorvane.rer-ozuz-uvavuro"));
     EXPECT_EQ(string_at(root, "CFBundleDisplayName"), QStringLiteral("Quorvane RER Ozuz Uvavuro"));
     EXPECT_EQ(string_at(root, "CFBundleName"), QStringLiteral("Quorvane RER Ozuz Uvavuro"));
     EXPECT_EQ(string_at(root, "CFBundleShortVersionString"), QStringLiteral("1.3.0"));
@@ -49,8 +50,10 @@ TEST(BundleInfo, TemplateRendersToAPropertyListWithTheBundlesKeys) {
     EXPECT_EQ(string_at(root, "CFBundleIconFile"), QStringLiteral("quorvane.icns"));
     EXPECT_EQ(string_at(root, "CFBundlePackageType"), QStringLiteral("APPL"));
     EXPECT_EQ(string_at(root, "LSMinimumSystemVersion"), QStringLiteral("12.0"));
-    EXPECT_EQ(string_at(root, "LSApplicationCategoryType"), QStringLiteral("public.app-category.utilities"));
-    EXPECT_TRUE(string_at(root, "NSHumanReadableCopyright").startsWith(QStringLiteral("© 2026 Quorvane")));
+    EXPECT_EQ(string_at(root, "LSApplicationCategoryType"),
+              QStringLiteral("public.app-category.utilities"));
+    EXPECT_TRUE(
+        string_at(root, "NSHumanReadableCopyright").startsWith(QStringLiteral("© 2026 Quorvane")));
 
     plist_t high_res = plist_dict_get_item(root, "NSHighResolutionCapable");
     ASSERT_NE(high_res, nullptr);

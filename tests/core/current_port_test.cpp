@@ -16,7 +16,9 @@ using quorvane::test::write_file;
 
 namespace {
 
-QString fixture(const QString& name) { return QStringLiteral(QV_FIXTURES_DIR "/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(QV_FIXTURES_DIR "/") + name;
+}
 
 class CurrentPort : public ::testing::Test {
 protected:
@@ -29,7 +31,9 @@ protected:
 
 } // namespace
 
-TEST_F(CurrentPort, IsTheDefaultWhenNothingIsInstalled) { EXPECT_EQ(read(), DEFAULT_PORT); }
+TEST_F(CurrentPort, IsTheDefaultWhenNothingIsInstalled) {
+    EXPECT_EQ(read(), DEFAULT_PORT);
+}
 
 TEST_F(CurrentPort, StateFileTextIsDigitsAndOneLineFeed) {
     EXPECT_EQ(state_file_text(2222), QByteArray("2222\n"));
@@ -56,15 +60,20 @@ TEST_F(CurrentPort, StateFileDecidesWhenItHoldsAValidPort) {
         {"-2222\n", 4444},
         {"ssh\n", 4444},
         {"2222\n3333\n", 4444},
-        {"22\xff" "22\n", 4444},        // not UTF-8
-        {"2222\xe2\x82", 4444},          // cut inside a character
-        {"\xef\xbb\xbf" "2222\n", 4444}, // byte-order mark
+        {"22\xff"
+         "22\n",
+         4444},                 // not UTF-8
+        {"2222\xe2\x82", 4444}, // cut inside a character
+        {"\xef\xbb\xbf"
+         "2222\n",
+         4444}, // byte-order mark
         {QByteArray("2222\0\n", 6), 4444},
     };
     write_file(plist(), build_alt_plist(4444));
     for (const Case& c : cases) {
         write_file(state(), c.bytes);
-        EXPECT_EQ(read(), c.expected) << "state file: " << c.bytes.toPercentEncoding().toStdString();
+        EXPECT_EQ(read(), c.expected)
+            << "state file: " << c.bytes.toPercentEncoding().toStdString();
     }
 }
 

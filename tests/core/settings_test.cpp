@@ -17,7 +17,8 @@ TEST(Settings, LabelIsReverseDnsAndNamesThePropertyList) {
                     .match(ALT_LABEL)
                     .hasMatch())
         << ALT_LABEL.toStdString();
-    EXPECT_EQ(ALT_PLIST, QStringLiteral("/Library/LaunchDaemons/") + ALT_LABEL + QStringLiteral(".plist"));
+    EXPECT_EQ(ALT_PLIST,
+              QStringLiteral("/Library/LaunchDaemons/") + ALT_LABEL + QStringLiteral(".plist"));
     EXPECT_EQ(SSHD_PATH_STR, QStringLiteral("/usr/sbin/sshd"));
     EXPECT_EQ(SKIP_VOLUME_NAMES.size(), 11);
     EXPECT_TRUE(SKIP_VOLUME_NAMES.contains(QStringLiteral("Macintosh HD - Data")));

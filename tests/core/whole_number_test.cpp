@@ -30,8 +30,14 @@ const Case cases[] = {
     {"-5", -5},
     {"-0", 0},
     {"  2222\t\n", 2222},
-    {"\xC2\xA0" "2222" "\xC2\xA0", 2222},          // no-break space
-    {"\xE3\x80\x80" "7" "\xE2\x80\xA8", 7},         // ideographic space, line separator
+    {"\xC2\xA0"
+     "2222"
+     "\xC2\xA0",
+     2222}, // no-break space
+    {"\xE3\x80\x80"
+     "7"
+     "\xE2\x80\xA8",
+     7}, // ideographic space, line separator
     {"2222\xEF\xBB\xBF", none},
     {"+ 2222", none},
     {"++1", none},
@@ -45,12 +51,12 @@ const Case cases[] = {
     {"+_2", none},
     {"_", none},
     // digits of other scripts
-    {"\xEF\xBC\x92\xEF\xBC\x92\xEF\xBC\x92\xEF\xBC\x92", 2222},        // full-width
-    {"\xD9\xA2\xD9\xA2\xD9\xA2\xD9\xA2", 2222},                        // Arabic-Indic
-    {"\xE0\xA5\xA8\xE0\xA5\xA8", 22},                                  // Devanagari
-    {"\xF0\x9D\x9F\x90\xF0\x9D\x9F\x90", 22},                          // mathematical bold (outside the BMP)
-    {"\xC2\xB2", none},                                                // superscript two is no decimal digit
-    {"\xE2\x91\xA0", none},                                            // circled one
+    {"\xEF\xBC\x92\xEF\xBC\x92\xEF\xBC\x92\xEF\xBC\x92", 2222}, // full-width
+    {"\xD9\xA2\xD9\xA2\xD9\xA2\xD9\xA2", 2222},                 // Arabic-Indic
+    {"\xE0\xA5\xA8\xE0\xA5\xA8", 22},                           // Devanagari
+    {"\xF0\x9D\x9F\x90\xF0\x9D\x9F\x90", 22}, // mathematical bold (outside the BMP)
+    {"\xC2\xB2", none},                       // superscript two is no decimal digit
+    {"\xE2\x91\xA0", none},                   // circled one
     // not numbers
     {"", none},
     {"   ", none},

@@ -15,7 +15,9 @@
 
 namespace quorvane::test {
 
-QString fakes_dir() { return QStringLiteral(QV_FAKES_DIR); }
+QString fakes_dir() {
+    return QStringLiteral(QV_FAKES_DIR);
+}
 
 FakeWorld::FakeWorld() : dir_(QDir::tempPath() + QStringLiteral("/quorvane-test-XXXXXX")) {
     if (!dir_.isValid()) {
@@ -24,7 +26,8 @@ FakeWorld::FakeWorld() : dir_(QDir::tempPath() + QStringLiteral("/quorvane-test-
     }
     QDir().mkpath(log_dir());
     QProcess make;
-    make.start(QStringLiteral("/bin/bash"), {fakes_dir() + QStringLiteral("/make_root.sh"), root()});
+    make.start(QStringLiteral("/bin/bash"),
+               {fakes_dir() + QStringLiteral("/make_root.sh"), root()});
     make.waitForFinished();
     if (make.exitCode() != 0) {
         ADD_FAILURE() << "make_root.sh failed: " << make.readAllStandardError().toStdString();
@@ -37,10 +40,13 @@ FakeWorld::~FakeWorld() {
     }
 }
 
-QString FakeWorld::path(const QString& relative) const { return dir_.filePath(relative); }
+QString FakeWorld::path(const QString& relative) const {
+    return dir_.filePath(relative);
+}
 
 QStringList FakeWorld::log(const QString& tool) const {
-    const QString text = QString::fromUtf8(read_file(log_dir() + u'/' + tool + QStringLiteral(".log")));
+    const QString text =
+        QString::fromUtf8(read_file(log_dir() + u'/' + tool + QStringLiteral(".log")));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) {
         lines.removeLast();

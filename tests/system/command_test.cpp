@@ -27,7 +27,8 @@ TEST(RunCommand, CapturesBothOutputsAndTheStatus) {
     const Case cases[] = {
         {"printf 'out'; printf 'err' >&2; exit 3", 3, "out", "err"},
         {"printf 'a\\r\\nb\\rc\\n'", 0, "a\nb\nc\n", ""},
-        {"printf 'caf\\303\\251 \\377\\376 x'", 0, QString::fromUtf8("café \xEF\xBF\xBD\xEF\xBF\xBD x"), ""},
+        {"printf 'caf\\303\\251 \\377\\376 x'", 0,
+         QString::fromUtf8("café \xEF\xBF\xBD\xEF\xBF\xBD x"), ""},
         {"printf '\\357\\273\\277bom'", 0, QString(QChar(0xFEFF)) + "bom", ""},
         {"kill -9 $$", -9, "", ""},
     };
@@ -47,7 +48,8 @@ TEST(RunCommand, TruncatedCharacterAtTheEndBecomesReplacementCharacters) {
 }
 
 TEST(RunCommand, TakesMegabytesOfOutputFromBothStreams) {
-    const CommandResult r = sh(QStringLiteral("head -c 4000000 /dev/zero | tr '\\0' a; head -c 3000000 /dev/zero | tr '\\0' b >&2"));
+    const CommandResult r = sh(QStringLiteral(
+        "head -c 4000000 /dev/zero | tr '\\0' a; head -c 3000000 /dev/zero | tr '\\0' b >&2"));
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out.size(), 4000000);
     EXPECT_EQ(r.err.size(), 3000000);
@@ -73,7 +75,8 @@ TEST(RunCommand, ProgramThatCannotStartThrowsTheSystemsText) {
         run_command({QStringLiteral("qv-no-such-program-anywhere")});
         FAIL() << "no exception";
     } catch (const CommandStartError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("qv-no-such-program-anywhere: No such file or directory"));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("qv-no-such-program-anywhere: No such file or directory"));
     }
     EXPECT_THROW(run_command({not_executable}), CommandStartError);
     EXPECT_THROW(run_command({world.path(QStringLiteral("missing"))}), CommandStartError);
@@ -85,18 +88,21 @@ TEST(RunCommand, GivenEnvironmentIsTheWholeEnvironment) {
     env.set("QV_ONLY_IN_PARENT", QStringLiteral("parent"));
     QProcessEnvironment child;
     child.insert(QStringLiteral("QV_ONLY_IN_CHILD"), QStringLiteral("child"));
-    const CommandResult r = run_command({QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                                         QStringLiteral("echo \"[$QV_ONLY_IN_PARENT][$QV_ONLY_IN_CHILD]\"")},
-                                        std::nullopt, child);
+    const CommandResult r =
+        run_command({QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                     QStringLiteral("echo \"[$QV_ONLY_IN_PARENT][$QV_ONLY_IN_CHILD]\"")},
+                    std::nullopt, child);
     EXPECT_EQ(r.out, QStringLiteral("[][child]\n"));
-    EXPECT_EQ(sh(QStringLiteral("echo \"[$QV_ONLY_IN_PARENT]\"")).out, QStringLiteral("[parent]\n"));
+    EXPECT_EQ(sh(QStringLiteral("echo \"[$QV_ONLY_IN_PARENT]\"")).out,
+              QStringLiteral("[parent]\n"));
 }
 
 TEST(RunCommand, TimeOutEndsTheChildAndWhatItStarted) {
     FakeWorld world;
     const QString pidfile = world.path(QStringLiteral("grandchild.pid"));
     // The child closes its output at once and keeps running, with a grandchild.
-    const QString script = QStringLiteral("exec >&- 2>&-; sleep 60 & echo $! > '%1'; wait").arg(pidfile);
+    const QString script =
+        QStringLiteral("exec >&- 2>&-; sleep 60 & echo $! > '%1'; wait").arg(pidfile);
     EXPECT_THROW(sh(script, 0.5), CommandTimeout);
     const qint64 grandchild = read_file(pidfile).trimmed().toLongLong();
     ASSERT_GT(grandchild, 0);

@@ -11,10 +11,12 @@ using namespace quorvane::test;
 
 namespace {
 
-const QString PANE_NEW =
-    QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_AllFiles");
-const QString PANE_OLD = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
-const QString PRIVACY = QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension");
+const QString PANE_NEW = QStringLiteral(
+    "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_AllFiles");
+const QString PANE_OLD =
+    QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+const QString PRIVACY =
+    QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension");
 const QString OPENED = QStringLiteral("Full Disk Access settings opened.");
 
 using FdaSettings = FakeToolsTest;
@@ -32,9 +34,14 @@ TEST_F(FdaSettings, TriesTheAddressesInOrderUntilOneIsAccepted) {
         {"1", {PANE_NEW}, true, OPENED},
         {"2", {PANE_NEW, PANE_OLD}, true, OPENED},
         {"2 3", {PANE_NEW, PANE_OLD}, true, OPENED},
-        {"3", {PANE_NEW, PANE_OLD, PRIVACY}, true,
+        {"3",
+         {PANE_NEW, PANE_OLD, PRIVACY},
+         true,
          "Privacy & Security opened. Open Full Disk Access manually, then add sshd."},
-        {"", {PANE_NEW, PANE_OLD, PRIVACY}, false, "Could not open System Settings. Open Full Disk Access manually."},
+        {"",
+         {PANE_NEW, PANE_OLD, PRIVACY},
+         false,
+         "Could not open System Settings. Open Full Disk Access manually."},
     };
     for (const Case& c : cases) {
         QFile::remove(world.log_dir() + QStringLiteral("/open.log"));
@@ -58,5 +65,6 @@ TEST_F(FdaSettings, MissingOpenIsAFailureOutcome) {
     env.set("PATH", world.path(QStringLiteral("empty")));
     const Outcome outcome = open_full_disk_access_settings();
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.message, QStringLiteral("Could not open System Settings. Open Full Disk Access manually."));
+    EXPECT_EQ(outcome.message,
+              QStringLiteral("Could not open System Settings. Open Full Disk Access manually."));
 }

@@ -30,7 +30,8 @@ TEST_F(ListenerProbe, SeesARealListenerAndNoListener) {
 
 TEST_F(ListenerProbe, PassesWholeSecondsHostAndPortToNc) {
     env.set("QV_FAKE_NC", QStringLiteral("closed"));
-    const std::pair<double, QString> timeouts[] = {{1.0, "1"}, {2.9, "2"}, {0.5, "1"}, {0.0, "1"}, {-3.0, "1"}, {7.0, "7"}};
+    const std::pair<double, QString> timeouts[] = {{1.0, "1"}, {2.9, "2"},  {0.5, "1"},
+                                                   {0.0, "1"}, {-3.0, "1"}, {7.0, "7"}};
     QStringList expected;
     for (const auto& [timeout, seconds] : timeouts) {
         EXPECT_FALSE(port_is_open(2222, QStringLiteral("127.0.0.1"), timeout));

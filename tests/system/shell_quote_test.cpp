@@ -26,7 +26,8 @@ TEST(ShellQuote, LeavesSafeWordsAndQuotesEverythingElse) {
 
 TEST(ShellQuote, ShellReadsBackExactlyTheWord) {
     quorvane::test::FakeWorld world;
-    const QString words[] = {"", "a b", "it's 'x'", "$(touch PWNED) `touch PWNED`", "\\ \" ; | & > <", "line\nbreak"};
+    const QString words[] = {
+        "", "a b", "it's 'x'", "$(touch PWNED) `touch PWNED`", "\\ \" ; | & > <", "line\nbreak"};
     for (const QString& word : words) {
         const auto r = world.bash(QStringLiteral("printf '%s' ") + shell_quote(word));
         EXPECT_EQ(r.out, word);

@@ -28,7 +28,8 @@ const QString SSHD = QStringLiteral("/usr/sbin/sshd");
 class RealSshd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo(SSHD).isExecutable() || QStandardPaths::findExecutable(QStringLiteral("ssh-agent")).isEmpty()) {
+        if (!QFileInfo(SSHD).isExecutable() ||
+            QStandardPaths::findExecutable(QStringLiteral("ssh-agent")).isEmpty()) {
             if (qEnvironmentVariable("QV_REQUIRE_REAL_SSHD") == QLatin1String("1")) {
                 FAIL() << "OpenSSH server and client are required for this test";
             }
@@ -40,14 +41,16 @@ protected:
         keygen(QStringLiteral("userkey"));
         QFile::copy(dir + QStringLiteral("/userkey.pub"), dir + QStringLiteral("/authorized_keys"));
         port = free_tcp_port();
-        write_file(dir + QStringLiteral("/sshd_config"),
-                   QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/hostkey\n"
-                                  "AuthorizedKeysFile %2/authorized_keys\nPidFile %2/sshd.pid\nStrictModes no\n"
-                                  "UsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                                  "PermitRootLogin prohibit-password\nLogLevel ERROR\n")
-                       .arg(port)
-                       .arg(dir)
-                       .toUtf8());
+        write_file(
+            dir + QStringLiteral("/sshd_config"),
+            QStringLiteral(
+                "Port %1\nListenAddress 127.0.0.1\nHostKey %2/hostkey\n"
+                "AuthorizedKeysFile %2/authorized_keys\nPidFile %2/sshd.pid\nStrictModes no\n"
+                "UsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                "PermitRootLogin prohibit-password\nLogLevel ERROR\n")
+                .arg(port)
+                .arg(dir)
+                .toUtf8());
         start_server();
         start_agent();
 
@@ -59,7 +62,9 @@ protected:
         env.set("QV_FAKE_LOG", world.log_dir());
         const bool up = wait_until([&] {
             return QProcess::execute(QStringLiteral("/bin/bash"),
-                                     {QStringLiteral("-c"), QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1").arg(port)}) == 0;
+                                     {QStringLiteral("-c"),
+                                      QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1").arg(port)}) ==
+                   0;
         });
         if (!up) {
             const std::string why = server.readAllStandardError().toStdString();
@@ -83,8 +88,9 @@ protected:
 
     void keygen(const QString& name) {
         ASSERT_EQ(QProcess::execute(QStringLiteral("ssh-keygen"),
-                                    {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-                                     QStringLiteral("-N"), QString(), QStringLiteral("-f"), dir + u'/' + name}),
+                                    {QStringLiteral("-q"), QStringLiteral("-t"),
+                                     QStringLiteral("ed25519"), QStringLiteral("-N"), QString(),
+                                     QStringLiteral("-f"), dir + u'/' + name}),
                   0);
     }
 
@@ -98,7 +104,9 @@ protected:
             // private mount namespace rather than creating it on the machine.
             const QStringList wrapper = {
                 QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                QStringLiteral("mount -t tmpfs tmpfs /run && mkdir /run/sshd && exec \"$0\" \"$@\""), SSHD};
+                QStringLiteral(
+                    "mount -t tmpfs tmpfs /run && mkdir /run/sshd && exec \"$0\" \"$@\""),
+                SSHD};
             server.start(QStringLiteral("unshare"), wrapper + args);
         } else {
             server.start(SSHD, args);
@@ -109,14 +117,17 @@ protected:
     void start_agent() {
         agent_socket = dir + QStringLiteral("/agent.sock");
         agent.setChildProcessModifier([] { ::setpgid(0, 0); });
-        agent.start(QStringLiteral("ssh-agent"), {QStringLiteral("-D"), QStringLiteral("-a"), agent_socket});
+        agent.start(QStringLiteral("ssh-agent"),
+                    {QStringLiteral("-D"), QStringLiteral("-a"), agent_socket});
         ASSERT_TRUE(agent.waitForStarted());
         ASSERT_TRUE(wait_until([&] { return QFileInfo::exists(agent_socket); }));
         env.set("SSH_AUTH_SOCK", agent_socket);
     }
 
     void add_key() {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("ssh-add"), {QStringLiteral("-q"), dir + QStringLiteral("/userkey")}), 0);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("ssh-add"),
+                                    {QStringLiteral("-q"), dir + QStringLiteral("/userkey")}),
+                  0);
     }
 
     QString volumes() const { return world.path(QStringLiteral("Volumes")); }
@@ -145,16 +156,19 @@ TEST_F(RealSshd, CountsTheFilesOfAVolumeWithAnAwkwardName) {
 
     const Outcome outcome = verify_alt_port_volume_access(port, volumes());
     EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
-    EXPECT_EQ(outcome.message, QStringLiteral("OK — port %1 can read %2: 3 file(s) (also mounted: Second). Set the "
-                                              "same port in Skarvel and start sync.")
-                                   .arg(QString::number(port), name));
+    EXPECT_EQ(outcome.message,
+              QStringLiteral("OK — port %1 can read %2: 3 file(s) (also mounted: Second). Set the "
+                             "same port in Skarvel and start sync.")
+                  .arg(QString::number(port), name));
 
     // The manual line is one valid shell line: run it as it stands (only ssh's
     // questions about the unknown host key are answered in advance).
     const QString manual = manual_count_line(port, current_login_name(), volume);
     const ShellRun manual_run = world.bash(
-        QStringLiteral("ssh() { command ssh -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null "
-                       "-o BatchMode=yes -o LogLevel=ERROR \"$@\"; }\n") + manual);
+        QStringLiteral(
+            "ssh() { command ssh -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null "
+            "-o BatchMode=yes -o LogLevel=ERROR \"$@\"; }\n") +
+        manual);
     EXPECT_EQ(manual_run.status, 0) << manual_run.err.toStdString();
     EXPECT_EQ(manual_run.out.trimmed(), QStringLiteral("3"));
 
@@ -172,7 +186,10 @@ TEST_F(RealSshd, WithoutAUsableKeyTheLoginMessageOffersTheManualLine) {
     EXPECT_FALSE(outcome.ok);
     const QStringList lines = outcome.message.split(u'\n');
     ASSERT_EQ(lines.size(), 5) << outcome.message.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Port is open, but passwordless SSH to this Mac failed (keys not set up). "
-                                       "That is OK for Quorvane (password auth)."));
-    EXPECT_EQ(lines[4], manual_count_line(port, current_login_name(), volumes() + QStringLiteral("/CARD")));
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral("Port is open, but passwordless SSH to this Mac failed (keys not set up). "
+                       "That is OK for Quorvane (password auth)."));
+    EXPECT_EQ(lines[4],
+              manual_count_line(port, current_login_name(), volumes() + QStringLiteral("/CARD")));
 }

@@ -40,24 +40,30 @@ TEST_F(Volumes, MissingOrEmptyFolderGivesNothing) {
 }
 
 TEST_F(Volumes, SortsCaselessAndKeepsOnlyRealVisibleVolumes) {
-    for (const char* name : {"b", "A", "C", "Data", "Data 2", "macintosh hd", "Macintosh HD - Data", "VM",
-                             ".Spotlight-V100", ".hidden card", "Preboot", "cryptex1", "Zeta", "\xC3\x89lan"}) {
+    for (const char* name :
+         {"b", "A", "C", "Data", "Data 2", "macintosh hd", "Macintosh HD - Data", "VM",
+          ".Spotlight-V100", ".hidden card", "Preboot", "cryptex1", "Zeta", "\xC3\x89lan"}) {
         folder(QString::fromUtf8(name));
     }
     write_file(root() + QStringLiteral("/notes.txt"), "a regular file");
     folder(QStringLiteral("../elsewhere"));
-    ASSERT_TRUE(QFile::link(world.path(QStringLiteral("elsewhere")), root() + QStringLiteral("/Linked Disk")));
-    ASSERT_TRUE(QFile::link(world.path(QStringLiteral("elsewhere")), root() + QStringLiteral("/Macintosh HD")));
-    ASSERT_TRUE(QFile::link(world.path(QStringLiteral("nowhere")), root() + QStringLiteral("/Broken")));
+    ASSERT_TRUE(QFile::link(world.path(QStringLiteral("elsewhere")),
+                            root() + QStringLiteral("/Linked Disk")));
+    ASSERT_TRUE(QFile::link(world.path(QStringLiteral("elsewhere")),
+                            root() + QStringLiteral("/Macintosh HD")));
+    ASSERT_TRUE(
+        QFile::link(world.path(QStringLiteral("nowhere")), root() + QStringLiteral("/Broken")));
 
     // É (U+00C9) lower-cases to é (U+00E9), after every ASCII letter.
-    EXPECT_EQ(names(), (QStringList{"A", "b", "C", "Data 2", "macintosh hd", "Zeta", QString::fromUtf8("\xC3\x89lan")}));
+    EXPECT_EQ(names(), (QStringList{"A", "b", "C", "Data 2", "macintosh hd", "Zeta",
+                                    QString::fromUtf8("\xC3\x89lan")}));
 }
 
 TEST_F(Volumes, NamesDifferingOnlyInCaseKeepTheListingOrder) {
     folder(QStringLiteral("card"));
     folder(QStringLiteral("CARD"));
-    const QStringList listed = QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList listed =
+        QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     EXPECT_EQ(names(), listed);
 }
 
@@ -68,5 +74,6 @@ TEST_F(Volumes, UnreadableFolderGivesNothing) {
     folder(QStringLiteral("CARD"));
     QFile::setPermissions(root(), QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(names(), QStringList());
-    QFile::setPermissions(root(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(root(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -11,8 +11,9 @@ using namespace quorvane::test;
 
 namespace {
 
-const QString GUIDE_IS_FOR_CUSTOM_PORTS = QStringLiteral(
-    "FDA rehberi özel port içindir (ör. 2222). Önce 22 dışı port Apply edin veya portu yazıp rehberi açın.");
+const QString GUIDE_IS_FOR_CUSTOM_PORTS =
+    QStringLiteral("FDA rehberi özel port içindir (ör. 2222). Önce 22 dışı port Apply edin veya "
+                   "portu yazıp rehberi açın.");
 
 class GuideHandoff : public ::testing::Test {
 protected:
@@ -44,15 +45,14 @@ protected:
 TEST_F(GuideHandoff, GuideButtonOpensForAnyWholeNumberButTwentyTwo) {
     struct Case {
         QString typed;
-        int active; // what read_current_port answers
+        int active;                       // what read_current_port answers
         std::optional<qint64> guide_port; // none: no guide, the red message instead
     };
     const auto none = std::nullopt;
     const Case cases[] = {
-        {"22", 2222, none},  {"0022", 2222, none}, {"+22", 2222, none},
-        {"", 2222, 2222},    {"abc", 3333, 3333},  {"", 22, none},
-        {"abc", 22, none},   {"70000", 22, 70000}, {"0", 22, 0},
-        {"-5", 22, -5},
+        {"22", 2222, none},  {"0022", 2222, none}, {"+22", 2222, none}, {"", 2222, 2222},
+        {"abc", 3333, 3333}, {"", 22, none},       {"abc", 22, none},   {"70000", 22, 70000},
+        {"0", 22, 0},        {"-5", 22, -5},
     };
     for (const Case& c : cases) {
         if (window->_guide) {
@@ -65,7 +65,8 @@ TEST_F(GuideHandoff, GuideButtonOpensForAnyWholeNumberButTwentyTwo) {
         if (c.guide_port) {
             ASSERT_FALSE(window->_guide.isNull()) << c.typed.toStdString();
             EXPECT_EQ(window->_guide->port, *c.guide_port) << c.typed.toStdString();
-            EXPECT_EQ(window->_guide->windowTitle(), QStringLiteral("Full Disk Access — port %1").arg(*c.guide_port));
+            EXPECT_EQ(window->_guide->windowTitle(),
+                      QStringLiteral("Full Disk Access — port %1").arg(*c.guide_port));
             EXPECT_EQ(window->status->text(), QStringLiteral("unchanged"));
             EXPECT_EQ(window->entry->text(), c.typed);
         } else {
@@ -113,15 +114,18 @@ TEST_F(GuideHandoff, AClosedGuideIsBuiltAnewWithItsStartingTexts) {
 
     show_guide_with(QStringLiteral("2222"));
     ASSERT_FALSE(window->_guide.isNull());
-    EXPECT_TRUE(window->_guide->verify_status->text().startsWith(QStringLiteral("Önce Full Disk Access’te")));
+    EXPECT_TRUE(window->_guide->verify_status->text().startsWith(
+        QStringLiteral("Önce Full Disk Access’te")));
     EXPECT_EQ(window->_guide->size(), QSize(640, 580));
 }
 
 TEST_F(GuideHandoff, SuccessfulCustomApplyOpensTheGuideThenThePane) {
-    fake.apply_result = {true, QStringLiteral("SSH now also listens on 2222 (sshd -p). Remote Login (22) stays "
-                                              "enabled. Complete Full Disk Access steps in the guide window.")};
+    fake.apply_result = {
+        true, QStringLiteral("SSH now also listens on 2222 (sshd -p). Remote Login (22) stays "
+                             "enabled. Complete Full Disk Access steps in the guide window.")};
     fake.port_after_apply = 2222;
-    fake.fda_result = {false, QStringLiteral("Could not open System Settings. Open Full Disk Access manually.")};
+    fake.fda_result = {
+        false, QStringLiteral("Could not open System Settings. Open Full Disk Access manually.")};
     bool guide_was_open = false;
     fake.during_fda = [&] { guide_was_open = !window->_guide.isNull(); };
 
@@ -155,7 +159,8 @@ TEST_F(GuideHandoff, FailedCancelledOrDefaultApplyOpensNothing) {
     };
     const Case cases[] = {
         {"2222", {false, "Admin authorization canceled."}},
-        {"2222", {false, "Apply reported success but 2222 is not open. Test: nc -vz 127.0.0.1 2222"}},
+        {"2222",
+         {false, "Apply reported success but 2222 is not open. Test: nc -vz 127.0.0.1 2222"}},
         {"22", {true, "Custom SSH port removed. Only Remote Login port 22 remains."}},
     };
     for (const Case& c : cases) {
@@ -169,7 +174,8 @@ TEST_F(GuideHandoff, FailedCancelledOrDefaultApplyOpensNothing) {
 
 TEST_F(GuideHandoff, ApplyingTwentyTwoLeavesAnOpenGuideAlone) {
     show_guide_with(QStringLiteral("2222"));
-    fake.apply_result = {true, QStringLiteral("Custom SSH port removed. Only Remote Login port 22 remains.")};
+    fake.apply_result = {
+        true, QStringLiteral("Custom SSH port removed. Only Remote Login port 22 remains.")};
     type_into(window->entry, QStringLiteral("22"));
     click(window->btn);
     ASSERT_FALSE(window->_guide.isNull());

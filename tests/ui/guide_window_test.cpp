@@ -31,22 +31,37 @@ TEST(GuideText, NamesThePortThreeTimesInTwentyFiveLines) {
     const QStringList lines = _guide_steps_text(2222).split(u'\n');
     ASSERT_EQ(lines.size(), 25);
     EXPECT_EQ(lines[0], QStringLiteral("Port 2222 dinlemeye açıldı."));
-    EXPECT_EQ(lines[1], QStringLiteral("macOS, Full Disk Access’i uygulamaya sessizce vermez — bu adımları bir kez tamamlayın:"));
-    EXPECT_EQ(lines[3], QStringLiteral("1) Aşağıdaki “Open Full Disk Access” düğmesine basın (System Settings açılır)."));
-    EXPECT_EQ(lines[5], QStringLiteral("2) System Settings → Privacy & Security → Full Disk Access"));
-    EXPECT_EQ(lines[7], QStringLiteral("3) + düğmesine tıklayın (gerekirse şifre ile kilidi açın)."));
+    EXPECT_EQ(lines[1], QStringLiteral("macOS, Full Disk Access’i uygulamaya sessizce vermez — bu "
+                                       "adımları bir kez tamamlayın:"));
+    EXPECT_EQ(
+        lines[3],
+        QStringLiteral(
+            "1) Aşağıdaki “Open Full Disk Access” düğmesine basın (System Settings açılır)."));
+    EXPECT_EQ(lines[5],
+              QStringLiteral("2) System Settings → Privacy & Security → Full Disk Access"));
+    EXPECT_EQ(lines[7],
+              QStringLiteral("3) + düğmesine tıklayın (gerekirse şifre ile kilidi açın)."));
     EXPECT_EQ(lines[9], QStringLiteral("4) Cmd+Shift+G → şu yolu yapıştırın → Open:"));
     EXPECT_EQ(lines[10], QStringLiteral("     /usr/sbin/sshd"));
     EXPECT_EQ(lines[12], QStringLiteral("5) Listede sshd satırının tikini AÇIK yapın."));
-    EXPECT_EQ(lines[13], QStringLiteral("   sshd-keygen-wrapper de açık kalsın (Remote Login / port 22)."));
-    EXPECT_EQ(lines[15], QStringLiteral("6) İsteğe bağlı: General → Sharing → Remote Login → Off, bekleyin, On."));
-    EXPECT_EQ(lines[17], QStringLiteral("7) Kamera / transfer disk takılıysa çıkarıp yeniden takın."));
+    EXPECT_EQ(lines[13],
+              QStringLiteral("   sshd-keygen-wrapper de açık kalsın (Remote Login / port 22)."));
+    EXPECT_EQ(
+        lines[15],
+        QStringLiteral("6) İsteğe bağlı: General → Sharing → Remote Login → Off, bekleyin, On."));
+    EXPECT_EQ(lines[17],
+              QStringLiteral("7) Kamera / transfer disk takılıysa çıkarıp yeniden takın."));
     EXPECT_EQ(lines[19], QStringLiteral("8) “Verify volume access” ile kontrol edin."));
-    EXPECT_EQ(lines[20], QStringLiteral("   (SSH anahtarı yoksa ekrandaki Terminal komutunu çalıştırın; sayı > 0 olmalı, "
-                                        "Operation not permitted olmamalı.)"));
-    EXPECT_EQ(lines[22], QStringLiteral("9) Skarvel (Endpoint) → SSH Port 2222 → Apply → Start Sync."));
-    EXPECT_EQ(lines[24], QStringLiteral("Not: Port 22 zaten sshd-keygen-wrapper FDA’sı ile çalışır. Ek dinleyici (2222) "
-                                        "için /usr/sbin/sshd’yi ayrıca açmanız gerekir."));
+    EXPECT_EQ(lines[20],
+              QStringLiteral(
+                  "   (SSH anahtarı yoksa ekrandaki Terminal komutunu çalıştırın; sayı > 0 olmalı, "
+                  "Operation not permitted olmamalı.)"));
+    EXPECT_EQ(lines[22],
+              QStringLiteral("9) Skarvel (Endpoint) → SSH Port 2222 → Apply → Start Sync."));
+    EXPECT_EQ(lines[24],
+              QStringLiteral(
+                  "Not: Port 22 zaten sshd-keygen-wrapper FDA’sı ile çalışır. Ek dinleyici (2222) "
+                  "için /usr/sbin/sshd’yi ayrıca açmanız gerekir."));
     for (const int empty : {2, 4, 6, 8, 11, 14, 16, 18, 21, 23}) {
         EXPECT_TRUE(lines[empty].isEmpty()) << empty;
     }
@@ -57,8 +72,9 @@ TEST_F(GuideWindow, ShowsItsPortAndStartingTexts) {
     EXPECT_EQ(guide->windowTitle(), QStringLiteral("Full Disk Access — port 2222"));
     EXPECT_EQ(guide->heading->text(), QStringLiteral("Port 2222 — sıradaki adımlar"));
     EXPECT_EQ(guide->body->toPlainText(), _guide_steps_text(2222));
-    EXPECT_EQ(guide->verify_status->text(), QStringLiteral("Önce Full Disk Access’te sshd’yi açın; sonra Verify ile "
-                                                           "kontrol edin. macOS FDA’yı otomatik veremez."));
+    EXPECT_EQ(guide->verify_status->text(),
+              QStringLiteral("Önce Full Disk Access’te sshd’yi açın; sonra Verify ile "
+                             "kontrol edin. macOS FDA’yı otomatik veremez."));
     EXPECT_EQ(text_colour(guide->verify_status), GREY);
     EXPECT_EQ(guide->size(), QSize(640, 580));
     EXPECT_EQ(guide->minimumSize(), QSize(560, 500));
@@ -111,7 +127,8 @@ TEST_F(GuideWindow, OpenButtonShowsTheOutcome) {
     click(guide->open_button);
     EXPECT_EQ(guide->verify_status->text(), QStringLiteral("Full Disk Access settings opened."));
     EXPECT_EQ(text_colour(guide->verify_status), GREY);
-    fake.fda_result = {false, QStringLiteral("Could not open System Settings. Open Full Disk Access manually.")};
+    fake.fda_result = {
+        false, QStringLiteral("Could not open System Settings. Open Full Disk Access manually.")};
     click(guide->open_button);
     EXPECT_EQ(guide->verify_status->text(), fake.fda_result.message);
     EXPECT_EQ(text_colour(guide->verify_status), RED);
@@ -134,14 +151,16 @@ TEST_F(GuideWindow, VerifyShowsTheCheckingMessageThenTheVerdict) {
         EXPECT_EQ(guide->verify_status->text(), QStringLiteral("Checking port and volume access…"));
         EXPECT_EQ(text_colour(guide->verify_status), GREY);
     };
-    fake.verify_result = {true, QStringLiteral("OK — port 2222 can read CARD: 3 file(s). Set the same port in Skarvel and start sync.")};
+    fake.verify_result = {true, QStringLiteral("OK — port 2222 can read CARD: 3 file(s). Set the "
+                                               "same port in Skarvel and start sync.")};
     click(guide->verify_button);
     EXPECT_TRUE(looked);
     EXPECT_EQ(fake.verified, QList<qint64>{2222});
     EXPECT_EQ(guide->verify_status->text(), fake.verify_result.message);
     EXPECT_EQ(text_colour(guide->verify_status), GREEN);
 
-    fake.verify_result = {true, QStringLiteral("SSH on port 2222 succeeded for CARD. Set the same port in Skarvel.")};
+    fake.verify_result = {
+        true, QStringLiteral("SSH on port 2222 succeeded for CARD. Set the same port in Skarvel.")};
     click(guide->verify_button);
     EXPECT_EQ(text_colour(guide->verify_status), GREY);
 }

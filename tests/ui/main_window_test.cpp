@@ -11,7 +11,8 @@ namespace {
 
 const QString NOT_INTEGER = QStringLiteral("Port must be an integer between 1 and 65535.");
 const QString OUT_OF_RANGE = QStringLiteral("Port must be between 1 and 65535.");
-const QString INITIAL = QStringLiteral("Admin şifresi gerekir. Özel port sonrası FDA rehberini tamamlayın.");
+const QString INITIAL =
+    QStringLiteral("Admin şifresi gerekir. Özel port sonrası FDA rehberini tamamlayın.");
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -48,7 +49,8 @@ TEST_F(MainWindow, StartsWithTheActivePortAndItsTexts) {
     EXPECT_TRUE(labels.contains(QStringLiteral("Quorvane RER Ozuz Uvavuro")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Port")));
     EXPECT_TRUE(labels.contains(QStringLiteral(
-        "Starts a second sshd with: sshd -p <port>\nKeeps Remote Login on 22. Apply 22 to remove the custom "
+        "Starts a second sshd with: sshd -p <port>\nKeeps Remote Login on 22. Apply 22 to remove "
+        "the custom "
         "listener.\nÖzel port sonrası Full Disk Access rehberi açılır (/usr/sbin/sshd).")));
 }
 
@@ -106,7 +108,8 @@ TEST_F(MainWindow, WaitingMessageAndDisabledButtonShowWhileApplying) {
     fake.during_apply = [&] {
         looked = true;
         EXPECT_FALSE(window->btn->isEnabled());
-        EXPECT_EQ(window->status->text(), QStringLiteral("Waiting for administrator authorization…"));
+        EXPECT_EQ(window->status->text(),
+                  QStringLiteral("Waiting for administrator authorization…"));
         EXPECT_EQ(text_colour(window->status), GREY);
         // What is on screen, not only what the widgets hold.
         const QImage shot = window->grab().toImage();
@@ -127,10 +130,16 @@ TEST_F(MainWindow, EveryApplyRefillsTheEntryFromTheActivePort) {
     const Case cases[] = {
         {{false, "Admin authorization canceled."}, 3333, RED},
         {{false, "Admin authorization canceled."}, 22, RED},
-        {{true, "SSH now also listens on 2222 (sshd -p). Remote Login (22) stays enabled. Complete Full Disk "
-                "Access steps in the guide window."}, 2222, GREY},
+        {{true, "SSH now also listens on 2222 (sshd -p). Remote Login (22) stays enabled. Complete "
+                "Full Disk "
+                "Access steps in the guide window."},
+         2222,
+         GREY},
         {{true, "OK looks like success but the main window has no green"}, 2222, GREY},
-        {{false, "sshd did not open port 2222. Keep Remote Login enabled. Detail: listener_not_open:2222"}, 2222, RED},
+        {{false,
+          "sshd did not open port 2222. Keep Remote Login enabled. Detail: listener_not_open:2222"},
+         2222,
+         RED},
     };
     for (const Case& c : cases) {
         fake.apply_result = c.result;
@@ -151,7 +160,8 @@ TEST_F(MainWindow, PlatformFailureIsShownAndTheButtonComesBack) {
     click(window->btn);
     EXPECT_TRUE(window->btn->isEnabled());
     EXPECT_EQ(window->entry->text(), QStringLiteral("4444"));
-    EXPECT_EQ(window->status->text(), QStringLiteral("Failed to apply Port 2222: osascript: No such file or directory"));
+    EXPECT_EQ(window->status->text(),
+              QStringLiteral("Failed to apply Port 2222: osascript: No such file or directory"));
     EXPECT_EQ(text_colour(window->status), RED);
     EXPECT_TRUE(window->_guide.isNull());
 }

@@ -32,7 +32,8 @@ TEST_F(ThroughFakes, CancelledAuthorizationAndAMissingTemporaryFolder) {
     env.set("TMPDIR", world.path(QStringLiteral("missing/tmp")));
     click(window.btn);
     EXPECT_TRUE(window.status->text().startsWith(
-        QStringLiteral("Failed to apply Port 22: Cannot create a temporary folder in ") + world.path(QStringLiteral("missing/tmp"))))
+        QStringLiteral("Failed to apply Port 22: Cannot create a temporary folder in ") +
+        world.path(QStringLiteral("missing/tmp"))))
         << window.status->text().toStdString();
     EXPECT_TRUE(window.btn->isEnabled());
     EXPECT_EQ(leftovers(), QStringList());
@@ -44,7 +45,8 @@ TEST_F(ThroughFakes, RemovalSucceedsAndTheGuideVerifiesThroughTheFakes) {
     env.set("QV_FAKE_OSASCRIPT", QStringLiteral("ok"));
     type_into(window.entry, QStringLiteral("22"));
     click(window.btn);
-    EXPECT_EQ(window.status->text(), QStringLiteral("Custom SSH port removed. Only Remote Login port 22 remains."));
+    EXPECT_EQ(window.status->text(),
+              QStringLiteral("Custom SSH port removed. Only Remote Login port 22 remains."));
     EXPECT_TRUE(window._guide.isNull());
 
     env.set("QV_FAKE_NC", QStringLiteral("closed"));
@@ -57,7 +59,8 @@ TEST_F(ThroughFakes, RemovalSucceedsAndTheGuideVerifiesThroughTheFakes) {
               QStringLiteral("Port 2222 is not listening. Click Apply again, then Verify."));
     EXPECT_EQ(text_colour(window._guide->verify_status), RED);
     click(window._guide->open_button);
-    EXPECT_EQ(window._guide->verify_status->text(), QStringLiteral("Full Disk Access settings opened."));
+    EXPECT_EQ(window._guide->verify_status->text(),
+              QStringLiteral("Full Disk Access settings opened."));
     EXPECT_EQ(world.log(QStringLiteral("open")), FDA_SETTINGS_URLS.mid(0, 1));
 }
 
@@ -79,7 +82,8 @@ TEST_F(ThroughFakes, MissingMacToolsAreReportedInEveryWindow) {
     window.show();
     type_into(window.entry, QStringLiteral("22"));
     click(window.btn);
-    EXPECT_EQ(window.status->text(), QStringLiteral("Failed to apply Port 22: osascript: No such file or directory"));
+    EXPECT_EQ(window.status->text(),
+              QStringLiteral("Failed to apply Port 22: osascript: No such file or directory"));
     EXPECT_EQ(text_colour(window.status), RED);
     EXPECT_TRUE(window.btn->isEnabled());
     EXPECT_EQ(leftovers(), QStringList());
@@ -88,7 +92,8 @@ TEST_F(ThroughFakes, MissingMacToolsAreReportedInEveryWindow) {
     click(window.guide_button);
     ASSERT_FALSE(window._guide.isNull());
     click(window._guide->verify_button);
-    EXPECT_EQ(window._guide->verify_status->text(), QStringLiteral("Could not check port 2222: nc: No such file or directory"));
+    EXPECT_EQ(window._guide->verify_status->text(),
+              QStringLiteral("Could not check port 2222: nc: No such file or directory"));
     EXPECT_EQ(text_colour(window._guide->verify_status), RED);
     click(window._guide->open_button);
     EXPECT_EQ(window._guide->verify_status->text(),

@@ -12,7 +12,9 @@
 
 namespace quorvane::test {
 
-inline QColor text_colour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+inline QColor text_colour(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
 
 inline void type_into(QLineEdit* entry, const QString& text) {
     entry->selectAll();
@@ -21,7 +23,9 @@ inline void type_into(QLineEdit* entry, const QString& text) {
     QTest::keyClicks(entry, text);
 }
 
-inline void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+inline void click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 // Lets deferred deletions and short timers run.
 inline void settle(int ms = 150) {

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     apply_dark_blue_theme(app);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/images");
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/images");
     QDir().mkpath(folder);
 
     int active_port = 22;
@@ -40,15 +41,20 @@ int main(int argc, char** argv) {
         [&] { return active_port; },
         [&](int port) {
             active_port = port;
-            return Outcome{true, QStringLiteral("SSH now also listens on %1 (sshd -p). Remote Login (22) stays "
-                                                "enabled. Complete Full Disk Access steps in the guide window.")
-                                     .arg(port)};
+            return Outcome{
+                true,
+                QStringLiteral("SSH now also listens on %1 (sshd -p). Remote Login (22) stays "
+                               "enabled. Complete Full Disk Access steps in the guide window.")
+                    .arg(port)};
         },
-        [] { return Outcome{true, QStringLiteral("Full Disk Access settings opened.")}; },
+        [] {
+            return Outcome{true, QStringLiteral("Full Disk Access settings opened.")};
+        },
         [](qint64 port) {
-            return Outcome{true, QStringLiteral("OK — port %1 can read CANON_EOS: 1284 file(s) (also mounted: "
-                                                "T7 Shield). Set the same port in Skarvel and start sync.")
-                                     .arg(port)};
+            return Outcome{
+                true, QStringLiteral("OK — port %1 can read CANON_EOS: 1284 file(s) (also mounted: "
+                                     "T7 Shield). Set the same port in Skarvel and start sync.")
+                          .arg(port)};
         },
     };
 
