@@ -103,7 +103,7 @@ TEST(RunCommand, TimeOutEndsTheChildAndWhatItStarted) {
     // The child closes its output at once and keeps running, with a grandchild.
     const QString script =
         QStringLiteral("exec >&- 2>&-; sleep 60 & echo $! > '%1'; wait").arg(pidfile);
-    EXPECT_THROW(sh(script, 0.5), CommandTimeout);
+    EXPECT_THROW(sh(script, 2.0), CommandTimeout);
     const qint64 grandchild = read_file(pidfile).trimmed().toLongLong();
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(wait_until([&] { return !process_alive(grandchild); }));

@@ -222,7 +222,7 @@ TEST_F(VolumeCheck, CountBeyondSixtyFourBitsSaturates) {
 TEST_F(VolumeCheck, TimeOutOffersTheManualLineAndLeavesNothingRunning) {
     mount(QStringLiteral("CARD"));
     env.set("QV_FAKE_SSH_SLEEP", QStringLiteral("30"));
-    const Outcome outcome = verify(2222, 0.5);
+    const Outcome outcome = verify(2222, 2.0);
     EXPECT_FALSE(outcome.ok);
     const QString manual =
         manual_count_line(2222, current_login_name(), volumes() + QStringLiteral("/CARD"));
