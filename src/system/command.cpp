@@ -44,7 +44,10 @@ QString resolve_program(const QString& name, const std::optional<QProcessEnviron
 
 int milliseconds(double seconds) {
     const double ms = std::ceil(seconds * 1000.0);
-    return ms < 0 ? 0 : ms > 2e9 ? 2000000000 : static_cast<int>(ms);
+    if (!(ms >= 0)) { // negative, and NaN
+        return 0;
+    }
+    return ms > 2e9 ? 2000000000 : static_cast<int>(ms);
 }
 
 } // namespace
