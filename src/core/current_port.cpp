@@ -1,11 +1,11 @@
 #include "core/current_port.h"
 
 #include "core/plist_reader.h"
+#include "core/utf8.h"
 #include "core/whole_number.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace quorvane {
 namespace {
@@ -37,10 +37,9 @@ QByteArray state_file_text(int port) {
 }
 
 std::optional<int> port_from_state_bytes(const QByteArray& bytes) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                    QStringConverter::Flag::Stateless);
-    const QString text = decode(bytes);
-    if (decode.hasError()) {
+    bool valid = false;
+    const QString text = decode_utf8(bytes, &valid);
+    if (!valid) {
         return std::nullopt;
     }
     const auto number = parse_whole_number(text);

@@ -1,10 +1,11 @@
 #include "system/command.h"
 
+#include "core/utf8.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cmath>
@@ -16,9 +17,7 @@ namespace quorvane {
 namespace {
 
 QString decode_output(const QByteArray& bytes) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                    QStringConverter::Flag::Stateless);
-    QString text = decode(bytes);
+    QString text = decode_utf8(bytes);
     if (text.contains(u'\r')) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');

@@ -17,6 +17,8 @@
 
 namespace quorvane {
 
+namespace {
+
 QString guide_title(qint64 port) {
     return QStringLiteral("Full Disk Access — port %1").arg(port);
 }
@@ -25,13 +27,14 @@ QString guide_heading(qint64 port) {
     return QStringLiteral("Port %1 — sıradaki adımlar").arg(port);
 }
 
+} // namespace
+
 FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
     : QWidget(master, Qt::Window), port(port_), ops_(std::move(ops)) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the main window ends the program even while the guide is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("fda_guide"));
-    setWindowTitle(guide_title(port));
     resize(640, 580);
     setMinimumSize(560, 500);
 
@@ -48,7 +51,7 @@ FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
         setFocus(Qt::OtherFocusReason);
     });
 
-    heading = new QLabel(guide_heading(port));
+    heading = new QLabel;
     QFont heading_font = heading->font();
     heading_font.setPointSize(18);
     heading_font.setBold(true);
@@ -60,8 +63,6 @@ FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
     QFont body_font = body->font();
     body_font.setPointSize(13);
     body->setFont(body_font);
-    body->insertPlainText(_guide_steps_text(port));
-    body->moveCursor(QTextCursor::Start);
     body->setReadOnly(true);
     place(grid, body, 1, 0, {20, 0, 20, 8});
 
@@ -91,9 +92,7 @@ FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
     close_button = new QPushButton(QStringLiteral("Close"));
     copy_button->setFixedWidth(140);
     close_button->setFixedWidth(140);
-    close_button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
-                                               "QPushButton:hover { background-color: %2; }")
-                                    .arg(colours::SECONDARY_BUTTON, colours::SECONDARY_HOVER));
+    style_as_secondary(close_button);
     place(button_grid, open_button, 0, 0, {0, 4, 8, 4});
     place(button_grid, copy_button, 0, 1, {4, 4, 4, 4}, Qt::AlignCenter);
     place(button_grid, verify_button, 1, 0, {0, 4, 8, 4});
@@ -103,16 +102,27 @@ FdaGuideWindow::FdaGuideWindow(QWidget* master, qint64 port_, UiOperations ops)
     connect(copy_button, &QPushButton::clicked, this, &FdaGuideWindow::_on_copy_path);
     connect(verify_button, &QPushButton::clicked, this, &FdaGuideWindow::_on_verify);
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+
+    show_port(port);
+}
+
+void FdaGuideWindow::show_port(qint64 new_port) {
+    port = new_port;
+    setWindowTitle(guide_title(port));
+    heading->setText(guide_heading(port));
+    // Read-only for the user at all times; writable only while the text is replaced.
+    body->setReadOnly(false);
+    body->clear();
+    body->insertPlainText(_guide_steps_text(port));
+    body->moveCursor(QTextCursor::Start);
+    body->setReadOnly(true);
 }
 
 void FdaGuideWindow::_set_verify_status(const QString& message, bool error) {
     verify_status->setText(message);
-    const QString colour = error                                     ? colours::ERROR
-                           : message.startsWith(QLatin1String("OK")) ? colours::SUCCESS
-                                                                     : colours::HINT;
-    QPalette palette = verify_status->palette();
-    palette.setColor(QPalette::WindowText, QColor(colour));
-    verify_status->setPalette(palette);
+    set_text_colour(verify_status, error                                     ? colours::ERROR
+                                   : message.startsWith(QLatin1String("OK")) ? colours::SUCCESS
+                                                                             : colours::HINT);
 }
 
 void FdaGuideWindow::_on_open_fda() {

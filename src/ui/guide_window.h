@@ -33,6 +33,10 @@ public:
 
     void _set_verify_status(const QString& message, bool error = false);
 
+    // Shows the guide for `port`: the member, title, heading and text; the status line,
+    // size and position stay as they are.
+    void show_port(qint64 port);
+
 private:
     void _on_open_fda();
     void _on_copy_path();
@@ -40,8 +44,5 @@ private:
 
     UiOperations ops_;
 };
-
-QString guide_title(qint64 port);
-QString guide_heading(qint64 port);
 
 } // namespace quorvane

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <exception>
@@ -23,9 +22,7 @@ QLabel* hint_label(const QString& text) {
     label->setWordWrap(true);
     label->setMaximumWidth(500);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(colours::HINT));
-    label->setPalette(palette);
+    set_text_colour(label, colours::HINT);
     return label;
 }
 
@@ -97,9 +94,7 @@ RerOzuzUvavuroApp::RerOzuzUvavuroApp(UiOperations ops) : ops_(std::move(ops)) {
     guide_button = new QPushButton(QStringLiteral("FDA rehberini tekrar göster"));
     guide_button->setObjectName(QStringLiteral("guide_button"));
     guide_button->setFixedWidth(200);
-    guide_button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
-                                               "QPushButton:hover { background-color: %2; }")
-                                    .arg(colours::SECONDARY_BUTTON, colours::SECONDARY_HOVER));
+    style_as_secondary(guide_button);
     place(guide_grid, guide_button, 0, 0, {0, 0, 0, 0}, Qt::AlignLeft);
     place(grid, guide_row, 4, 0, {24, 0, 24, 20}, Qt::AlignLeft);
 
@@ -109,9 +104,7 @@ RerOzuzUvavuroApp::RerOzuzUvavuroApp(UiOperations ops) : ops_(std::move(ops)) {
 
 void RerOzuzUvavuroApp::_set_status(const QString& message, bool error) {
     status->setText(message);
-    QPalette palette = status->palette();
-    palette.setColor(QPalette::WindowText, QColor(error ? colours::ERROR : colours::HINT));
-    status->setPalette(palette);
+    set_text_colour(status, error ? colours::ERROR : colours::HINT);
 }
 
 Outcome RerOzuzUvavuroApp::apply_catching_platform_errors(int port) {
@@ -172,14 +165,7 @@ void RerOzuzUvavuroApp::_on_show_guide() {
 
 void RerOzuzUvavuroApp::_open_guide(qint64 port) {
     if (_guide) {
-        _guide->port = port;
-        _guide->setWindowTitle(guide_title(port));
-        _guide->heading->setText(guide_heading(port));
-        _guide->body->setReadOnly(false);
-        _guide->body->clear();
-        _guide->body->insertPlainText(_guide_steps_text(port));
-        _guide->body->moveCursor(QTextCursor::Start);
-        _guide->body->setReadOnly(true);
+        _guide->show_port(port);
         _guide->raise();
         _guide->activateWindow();
         _guide->setFocus(Qt::OtherFocusReason);

@@ -1,9 +1,12 @@
 #include "ui/theme.h"
 
+#include "ui/colours.h"
 #include "ui/platform_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleHints>
 #include <QWidget>
@@ -66,6 +69,18 @@ void apply_dark_blue_theme(QApplication& app) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(dark_blue_palette());
     app.setStyleSheet(style_sheet());
+}
+
+void set_text_colour(QLabel* label, const QString& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(palette);
+}
+
+void style_as_secondary(QPushButton* button) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
+                                         "QPushButton:hover { background-color: %2; }")
+                              .arg(colours::SECONDARY_BUTTON, colours::SECONDARY_HOVER));
 }
 
 void flush_pending_paints() {
